@@ -1,0 +1,12 @@
+# zentrel_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest binary per area, registered with ctest under its own name.
+function(zentrel_test name)
+  if(NOT ZENTREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
