@@ -1,0 +1,4 @@
+// Cursor, window, clearing and framing.
+#pragma once
+
+#include <stdint.h>

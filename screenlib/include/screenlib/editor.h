@@ -1,0 +1,4 @@
+// The line editor EditSt.
+#pragma once
+
+#include <stdint.h>

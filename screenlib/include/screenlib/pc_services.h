@@ -1,0 +1,107 @@
+// The PC services the screen library stands on: video BIOS, keyboard BIOS, DOS clock, mouse
+// driver, I/O ports, the interrupt flag and the text video memory. The library reaches the PC
+// only through this interface; the virtual PC (vpc) implements it, and a program may install
+// its own implementation with UsePcServices.
+//
+// Rows and columns are 0-based bytes, as the BIOS takes them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zentrel {
+
+// Interrupt 10h function 0Fh.
+struct BiosVideoState {
+  uint8_t mode;
+  uint8_t columns;
+  uint8_t page;  // the page shown
+};
+
+struct CursorPlace {
+  uint8_t row;
+  uint8_t column;
+};
+
+// A rectangle of the screen for the scroll services, corners included.
+struct ScreenRect {
+  uint8_t top;
+  uint8_t left;
+  uint8_t bottom;
+  uint8_t right;
+};
+
+// Interrupt 16h function 00h: scan code and character (0 for an extended key).
+struct KeyPair {
+  uint8_t scan;
+  uint8_t character;
+};
+
+// Interrupt 21h function 2Ch.
+struct TimeOfDay {
+  uint8_t hours;
+  uint8_t minutes;
+  uint8_t seconds;
+  uint8_t hundredths;
+};
+
+// Video memory starts at this segment; VideoMemory()[0] is B000:0000.
+inline constexpr uint32_t kVideoMemoryBase = 0xB0000;
+inline constexpr uint32_t kVideoMemorySize = 0x10000;
+
+// Colour adapter status register and speaker ports.
+inline constexpr uint16_t kCrtStatusPort = 0x3DA;
+inline constexpr uint8_t kStatusDisplayInactive = 0x01;  // horizontal or vertical retrace
+inline constexpr uint8_t kStatusVerticalRetrace = 0x08;
+inline constexpr uint16_t kSpeakerControlPort = 0x61;
+inline constexpr uint16_t kTimerControlPort = 0x43;
+inline constexpr uint16_t kTimerChannel2Port = 0x42;
+
+class PcServices {
+ public:
+  virtual ~PcServices() = default;
+
+  // Video BIOS, interrupt 10h.
+  virtual void SetVideoMode(uint8_t mode) = 0;                            // 00h
+  virtual void SetCursorShape(uint8_t start_line, uint8_t end_line) = 0;  // 01h
+  virtual void SetCursorPlace(uint8_t page, CursorPlace place) = 0;       // 02h
+  virtual CursorPlace ReadCursorPlace(uint8_t page) = 0;                  // 03h
+  virtual void ShowPage(uint8_t page) = 0;                                // 05h
+  // 06h / 07h: lines 0 blanks the rectangle; new lines get `attribute`.
+  virtual void ScrollUp(uint8_t lines, uint8_t attribute, ScreenRect rect) = 0;
+  virtual void ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) = 0;
+  virtual void SetBorderColor(uint8_t colour) = 0;  // 0Bh, BH 0
+  virtual BiosVideoState ReadVideoState() = 0;      // 0Fh
+
+  // Keyboard BIOS, interrupt 16h function 00h: waits for a key.
+  virtual KeyPair WaitForKey() = 0;
+
+  // DOS time of day, interrupt 21h function 2Ch.
+  virtual TimeOfDay ReadTimeOfDay() = 0;
+
+  // Mouse driver, interrupt 33h functions 2 and 1.
+  virtual void HideMousePointer() = 0;
+  virtual void ShowMousePointer() = 0;
+
+  virtual uint8_t ReadPort(uint16_t port) = 0;
+  virtual void WritePort(uint16_t port, uint8_t value) = 0;
+  virtual void DisableInterrupts() = 0;  // CLI
+  virtual void EnableInterrupts() = 0;   // STI
+
+  // The text video memory: kVideoMemorySize bytes from B000:0000.
+  virtual std::span<uint8_t> VideoMemory() = 0;
+  // The CPU has just made `count` accesses of `width` bytes (1 or 2) to video memory, back to
+  // back. On a real PC these take bus time and, on a colour adapter, disturb the picture while the
+  // beam is in the visible area; a virtual PC advances its display timing by them.
+  virtual void NoteVideoAccesses(uint32_t count, uint8_t width) = 0;
+};
+
+// The services the library uses. Until UsePcServices is called this is a headless virtual PC
+// with a colour adapter in mode 3.
+PcServices& CurrentPcServices();
+
+// Installs the services the library uses from now on. Pre: `services` outlives every later
+// library call.
+void UsePcServices(PcServices& services);
+
+}  // namespace zentrel

@@ -1,0 +1,4 @@
+// Frame and screen save/restore.
+#pragma once
+
+#include <stdint.h>

@@ -1,0 +1,4 @@
+// Scrolling: sideways in video memory, up and down through the BIOS.
+#pragma once
+
+#include <stdint.h>

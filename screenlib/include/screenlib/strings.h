@@ -1,0 +1,4 @@
+// String output: ColorMsg, WriteSt, WriteStln, RvsAttr.
+#pragma once
+
+#include <stdint.h>

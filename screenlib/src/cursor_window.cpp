@@ -1,0 +1,1 @@
+#include <screenlib/cursor_window.h>

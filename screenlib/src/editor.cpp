@@ -1,0 +1,1 @@
+#include <screenlib/editor.h>

@@ -1,0 +1,39 @@
+// Keyboard and clock: the BIOS key pair translated into the library's key code space.
+#include <screenlib/keyboard.h>
+#include <screenlib/pc_services.h>
+
+namespace {
+
+constexpr uint16_t kCharacterBase = 0x84;
+
+uint16_t KeyCode(zentrel::KeyPair key) {
+  const uint16_t pair = static_cast<uint16_t>(key.scan << 8 | key.character);
+  if (key.character == 0) return key.scan;
+  switch (pair) {
+    case 0x011B:  // Esc
+    case 0x0E7F:  // Ctrl-Backspace
+      return key.scan;
+    case 0x0E08:  // Backspace
+    case 0x0F09:  // Tab
+    case 0x1C0A:  // Ctrl-Enter
+    case 0x1C0D:  // Enter
+      return key.character;
+    default:
+      return key.character + kCharacterBase;
+  }
+}
+
+}  // namespace
+
+extern "C" uint16_t ReadKeyCode(void) { return KeyCode(zentrel::CurrentPcServices().WaitForKey()); }
+
+extern "C" uint16_t GetKey(void) { return ReadKeyCode(); }
+
+extern "C" void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds,
+                        uint16_t* hundredths) {
+  const zentrel::TimeOfDay now = zentrel::CurrentPcServices().ReadTimeOfDay();
+  *hours = now.hours;
+  *minutes = now.minutes;
+  *seconds = now.seconds;
+  *hundredths = now.hundredths;
+}

@@ -1,0 +1,304 @@
+#include "primitives.h"
+
+#include <screenlib/pc_services.h>
+#include <screenlib/video_state.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentrel::detail {
+namespace {
+
+// Burst and run sizes of the synchronised paths.
+constexpr uint32_t kMoveBurstBytes = 500;
+constexpr uint32_t kMoveRunBytes = 186;
+constexpr uint32_t kFillBurstStores = 210;
+constexpr uint32_t kFillRunStores = 187;
+
+// A retrace wait gives up after about two frames of polling: where no colour adapter answers
+// the status port, the library must not hang.
+constexpr uint32_t kMaxStatusPolls = 16384;
+
+// The video buffer as seen from VideoSeg:0 for the length of one call.
+class VideoBus {
+ public:
+  explicit VideoBus(PcServices& pc)
+      : pc_(pc),
+        memory_(pc.VideoMemory().data()),
+        size_(static_cast<int64_t>(pc.VideoMemory().size())),
+        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
+
+  PcServices& pc() const { return pc_; }
+
+  uint8_t Read(uint16_t offset) const {
+    const int64_t i = base_ + offset;
+    return InBuffer(i) ? memory_[i] : 0xFF;
+  }
+  void Write(uint16_t offset, uint8_t value) const {
+    const int64_t i = base_ + offset;
+    if (InBuffer(i)) memory_[i] = value;
+  }
+
+  // The first byte of a run of `count` bytes `step` apart, when the whole run lies in the buffer
+  // without wrapping its offset; otherwise null and the caller goes byte by byte.
+  uint8_t* Run(uint16_t offset, uint32_t count, int32_t step) const {
+    if (count == 0) return nullptr;
+    const int64_t last_offset = int64_t{offset} + int64_t{step} * (count - 1);
+    if (last_offset < 0 || last_offset > 0xFFFF) return nullptr;
+    if (!InBuffer(base_ + offset) || !InBuffer(base_ + last_offset)) return nullptr;
+    return memory_ + base_ + offset;
+  }
+
+ private:
+  bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
+
+  PcServices& pc_;
+  uint8_t* memory_;
+  int64_t size_;
+  int64_t base_;
+};
+
+class MousePointerHidden {
+ public:
+  explicit MousePointerHidden(PcServices& pc) : pc_(pc) { pc_.HideMousePointer(); }
+  ~MousePointerHidden() { pc_.ShowMousePointer(); }
+  MousePointerHidden(const MousePointerHidden&) = delete;
+  MousePointerHidden& operator=(const MousePointerHidden&) = delete;
+
+ private:
+  PcServices& pc_;
+};
+
+bool Synchronised(uint8_t snow_check, uint16_t video_mode) {
+  return video_mode != 7 && snow_check != 0;
+}
+
+void WaitWhileStatus(PcServices& pc, uint8_t bit, bool set) {
+  for (uint32_t polls = 0; polls < kMaxStatusPolls; ++polls) {
+    if (((pc.ReadPort(kCrtStatusPort) & bit) != 0) != set) return;
+  }
+}
+
+// One byte in a horizontal retrace: waiting first for the retrace to end makes the access start
+// at the beginning of the next one.
+template <typename Access>
+void InHorizontalRetrace(PcServices& pc, Access access) {
+  WaitWhileStatus(pc, kStatusDisplayInactive, true);
+  pc.DisableInterrupts();
+  WaitWhileStatus(pc, kStatusDisplayInactive, false);
+  access();
+  pc.NoteVideoAccesses(1, 1);
+  pc.EnableInterrupts();
+}
+
+// A whole burst of `count` accesses of `width` bytes at the start of a vertical retrace.
+template <typename Burst>
+void InVerticalRetrace(PcServices& pc, uint32_t count, uint8_t width, Burst burst) {
+  WaitWhileStatus(pc, kStatusVerticalRetrace, true);
+  pc.DisableInterrupts();
+  WaitWhileStatus(pc, kStatusVerticalRetrace, false);
+  burst();
+  pc.NoteVideoAccesses(count, width);
+  pc.EnableInterrupts();
+}
+
+// One byte from `source` to `destination`, each moving by its own step afterwards.
+void CopyByte(const VideoBus& bus, BytePlace& destination, int32_t destination_step,
+              BytePlace& source, int32_t source_step) {
+  const uint8_t value = source.in_video() ? bus.Read(source.offset) : *source.memory;
+  if (destination.in_video()) {
+    bus.Write(destination.offset, value);
+    destination.offset = static_cast<uint16_t>(destination.offset + destination_step);
+  } else {
+    *destination.memory = value;
+    destination.memory += destination_step;
+  }
+  if (source.in_video()) {
+    source.offset = static_cast<uint16_t>(source.offset + source_step);
+  } else {
+    source.memory += source_step;
+  }
+}
+
+// Where `count` bytes `step` apart start in memory, if they may be touched there directly.
+uint8_t* DirectRun(const VideoBus& bus, const BytePlace& place, uint32_t count, int32_t step) {
+  return place.in_video() ? bus.Run(place.offset, count, step) : place.memory;
+}
+
+void Advance(BytePlace& place, uint32_t count, int32_t step) {
+  if (place.in_video()) {
+    place.offset = static_cast<uint16_t>(place.offset + int64_t{step} * count);
+  } else {
+    place.memory += int64_t{step} * count;
+  }
+}
+
+// Copies `count` bytes one by one, in order, as the CPU would. Runs that lie wholly in the buffer
+// are copied in one go where that gives the same bytes as the byte loop.
+void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t destination_step,
+               BytePlace& source, int32_t source_step, uint32_t count) {
+  uint8_t* to = DirectRun(bus, destination, count, destination_step);
+  const uint8_t* from = DirectRun(bus, source, count, source_step);
+  if (to != nullptr && from != nullptr && destination_step == source_step &&
+      (destination_step == 1 || destination_step == -1)) {
+    // A byte loop reads each byte before it is overwritten unless it runs into its own output.
+    const bool forward = destination_step == 1;
+    const auto t = reinterpret_cast<uintptr_t>(to);
+    const auto f = reinterpret_cast<uintptr_t>(from);
+    const bool same_as_loop = forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
+    if (same_as_loop) {
+      if (forward) {
+        std::memmove(to, from, count);
+      } else {
+        std::memmove(to - (count - 1), from - (count - 1), count);
+      }
+      Advance(destination, count, destination_step);
+      Advance(source, count, source_step);
+      return;
+    }
+  }
+  if (to != nullptr && from != nullptr) {
+    for (uint32_t i = 0; i < count; ++i) {
+      *to = *from;
+      to += destination_step;
+      from += source_step;
+    }
+    Advance(destination, count, destination_step);
+    Advance(source, count, source_step);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    CopyByte(bus, destination, destination_step, source, source_step);
+}
+
+uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, uint8_t value,
+                    int32_t step) {
+  if (uint8_t* to = bus.Run(destination, count, step)) {
+    if (step == 1) {
+      std::memset(to, value, count);
+    } else {
+      for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i) {
+      bus.Write(static_cast<uint16_t>(destination + int64_t{step} * i), value);
+    }
+  }
+  return static_cast<uint16_t>(destination + int64_t{step} * count);
+}
+
+// The fill loop of both fill primitives: bursts of `burst` stores in a vertical retrace, then
+// `run` single stores in horizontal retraces. A burst of 0 stores every byte singly.
+uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
+  PcServices& pc = CurrentPcServices();
+  MousePointerHidden hidden(pc);
+  if (count == 0) return destination;
+  const VideoBus bus(pc);
+  if (!Synchronised(snow_check, video_mode)) {
+    destination = StoreBytes(bus, destination, count, value, step);
+    pc.NoteVideoAccesses(count, 1);
+    return destination;
+  }
+  uint32_t left = count;
+  while (left > 0) {
+    const uint32_t stores = std::min(burst, left);
+    if (stores > 0) {
+      left -= stores;
+      InVerticalRetrace(pc, stores, 1,
+                        [&] { destination = StoreBytes(bus, destination, stores, value, step); });
+    }
+    for (uint32_t singles = std::min(run, left); singles > 0; --singles, --left) {
+      InHorizontalRetrace(pc, [&] { destination = StoreBytes(bus, destination, 1, value, step); });
+    }
+  }
+  return destination;
+}
+
+}  // namespace
+
+uint16_t CellOffset(uint16_t column, uint16_t row) {
+  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
+  return static_cast<uint16_t>((row * row_cells + column) * 2);
+}
+
+bool InTextMode() {
+  const uint8_t mode = static_cast<uint8_t>(VideoMode);
+  return mode < 4 || mode == 7;
+}
+
+CopyPlaces MoveCellsSync(BytePlace destination, BytePlace source, uint16_t count,
+                         uint8_t snow_check, uint16_t video_mode) {
+  PcServices& pc = CurrentPcServices();
+  MousePointerHidden hidden(pc);
+  if (count == 0) return {destination, source};
+  const VideoBus bus(pc);
+  if (!Synchronised(snow_check, video_mode)) {
+    const uint32_t words = count / 2;
+    CopyBytes(bus, destination, 1, source, 1, words * 2);
+    pc.NoteVideoAccesses(words, 2);
+    return {destination, source};
+  }
+  uint32_t left = count;
+  while (left > 0) {
+    const uint32_t burst = std::min(kMoveBurstBytes, left);
+    left -= burst;
+    const uint32_t words = burst / 2;
+    InVerticalRetrace(pc, words, 2, [&] { CopyBytes(bus, destination, 1, source, 1, words * 2); });
+    for (uint32_t singles = std::min(kMoveRunBytes, left); singles > 0; --singles, --left) {
+      InHorizontalRetrace(pc, [&] { CopyByte(bus, destination, 1, source, 1); });
+    }
+  }
+  return {destination, source};
+}
+
+CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
+                        int16_t destination_step, int16_t direction, uint8_t snow_check,
+                        uint16_t video_mode) {
+  PcServices& pc = CurrentPcServices();
+  MousePointerHidden hidden(pc);
+  BytePlace to = BytePlace::Video(destination);
+  if (count == 0) return {to, source};
+  const VideoBus bus(pc);
+  if (!Synchronised(snow_check, video_mode)) {
+    CopyBytes(bus, to, destination_step, source, direction, count);
+    pc.NoteVideoAccesses(count, 1);
+    return {to, source};
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    InHorizontalRetrace(pc, [&] { CopyByte(bus, to, destination_step, source, direction); });
+  }
+  return {to, source};
+}
+
+uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                        uint8_t snow_check, uint16_t video_mode) {
+  return FillBytes(destination, count, value, step, snow_check, video_mode, kFillBurstStores,
+                   kFillRunStores);
+}
+
+uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                       uint8_t snow_check, uint16_t video_mode) {
+  return FillBytes(destination, count, value, step, snow_check, video_mode, 0, count);
+}
+
+GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count, int16_t source_step,
+                       uint8_t snow_check, uint16_t video_mode) {
+  PcServices& pc = CurrentPcServices();
+  MousePointerHidden hidden(pc);
+  BytePlace to = BytePlace::Memory(destination);
+  BytePlace from = BytePlace::Video(source);
+  if (count == 0) return {destination, source};
+  const VideoBus bus(pc);
+  if (!Synchronised(snow_check, video_mode)) {
+    CopyBytes(bus, to, 1, from, source_step, count);
+    pc.NoteVideoAccesses(count, 1);
+  } else {
+    for (uint32_t i = 0; i < count; ++i) {
+      InHorizontalRetrace(pc, [&] { CopyByte(bus, to, 1, from, source_step); });
+    }
+  }
+  return {to.memory, from.offset};
+}
+
+}  // namespace zentrel::detail

@@ -1,0 +1,1 @@
+#include <screenlib/save_restore.h>

@@ -1,0 +1,1 @@
+#include <screenlib/strings.h>

@@ -1,0 +1,65 @@
+// Test fixture: a headless virtual PC installed as the library's PC, in a chosen mode, with
+// helpers that read the shown page back as text.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <screenlib/pc_services.h>
+#include <screenlib/video_state.h>
+#include <vpc/virtual_pc.h>
+
+#include <string>
+#include <vector>
+
+namespace zentrel::testing {
+
+class VirtualScreen {
+ public:
+  explicit VirtualScreen(vpc::AdapterKind adapter = vpc::AdapterKind::kColour, uint8_t mode = 3)
+      : previous_(CurrentPcServices()), pc_(adapter) {
+    UsePcServices(pc_);
+    pc_.SetVideoMode(mode);
+    ResetVideoState();
+    pc_.keyboard().set_source(&keys_);
+  }
+  ~VirtualScreen() { UsePcServices(previous_); }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  vpc::VirtualPc& pc() { return pc_; }
+  vpc::ScriptedKeys& keys() { return keys_; }
+
+  // The byte at `offset` from VideoSeg:0, as the library addresses it.
+  uint8_t& At(uint16_t offset) {
+    return pc_.VideoMemory()[uint32_t{VideoSeg} * 16 - kVideoMemoryBase + offset];
+  }
+  uint8_t& Char(int column, int row) { return At(CellAt(column, row)); }
+  uint8_t& Attr(int column, int row) { return At(CellAt(column, row) + 1); }
+
+  // Row `row` (1-based) of the page at VideoSeg: its characters, or its attributes as hex pairs.
+  std::string Text(int row) {
+    std::string text;
+    for (int column = 1; column <= VideoCols; ++column)
+      text += static_cast<char>(Char(column, row));
+    return text;
+  }
+  std::string Attrs(int row) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string attrs;
+    for (int column = 1; column <= VideoCols; ++column) {
+      attrs += kHex[Attr(column, row) >> 4];
+      attrs += kHex[Attr(column, row) & 15];
+    }
+    return attrs;
+  }
+
+ private:
+  uint16_t CellAt(int column, int row) const {
+    return static_cast<uint16_t>(((row - 1) * VideoCols + (column - 1)) * 2);
+  }
+
+  PcServices& previous_;
+  vpc::VirtualPc pc_;
+  vpc::ScriptedKeys keys_;
+};
+
+}  // namespace zentrel::testing

@@ -1,0 +1,72 @@
+// The colour adapter's beam on a virtual clock. Nothing here waits in real time: the clock moves
+// only when the CPU reads a port or touches video memory, so every retrace wait ends.
+//
+// Timings are those of a colour adapter in 80-column text on a 4.77 MHz PC, in CPU cycles: a scan
+// line of 304 cycles with 213 visible, 262 lines a frame with 200 visible, vertical retrace on
+// lines 224 to 239. A byte access to video memory costs 19 cycles and a word 38, so a burst of 210
+// stores or 250 word moves fits the vertical blank after the retrace starts, and one access fits
+// a horizontal retrace with room to spare.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vpc {
+
+struct BeamTimings {
+  static constexpr uint64_t kCyclesPerLine = 304;
+  static constexpr uint64_t kVisibleCyclesPerLine = 213;
+  static constexpr uint64_t kLinesPerFrame = 262;
+  static constexpr uint64_t kVisibleLines = 200;
+  static constexpr uint64_t kVerticalRetraceFirstLine = 224;
+  static constexpr uint64_t kVerticalRetraceLines = 16;
+  static constexpr uint64_t kCyclesPerFrame = kCyclesPerLine * kLinesPerFrame;
+  static constexpr uint64_t kPortReadCycles = 12;  // IN AL,DX and the test and jump of a wait loop
+  static constexpr uint64_t kByteAccessCycles = 19;
+  static constexpr uint64_t kWordAccessCycles = 38;
+};
+
+// One run of video memory accesses as the beam saw it; kept when logging is on (tests).
+struct AccessRecord {
+  uint32_t count;
+  uint8_t width;             // bytes per access
+  bool interrupts_disabled;  // at the time of the run
+  bool vertical_retrace;     // the beam was in vertical retrace when the run started
+  bool display_inactive;     // status bit 0 was 1 when the run started
+  uint32_t snow;             // accesses that met the visible area
+};
+
+class CrtBeam {
+ public:
+  uint64_t clock() const { return clock_; }
+  void set_clock(uint64_t cycles) { clock_ = cycles; }
+
+  // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
+  uint8_t ReadStatus();
+
+  // Advances the clock by `count` accesses and counts those that met the visible area.
+  void Access(uint32_t count, uint8_t width, bool interrupts_disabled);
+
+  uint64_t snow() const { return snow_; }
+  uint64_t accesses() const { return accesses_; }
+  uint64_t status_reads() const { return status_reads_; }
+
+  void set_logging(bool on) { logging_ = on; }
+  const std::vector<AccessRecord>& log() const { return log_; }
+  void ClearCounters();
+
+ private:
+  uint8_t StatusAt(uint64_t cycle) const;
+
+  uint64_t clock_ = 0;
+  uint64_t snow_ = 0;
+  uint64_t accesses_ = 0;
+  uint64_t status_reads_ = 0;
+  bool logging_ = false;
+  std::vector<AccessRecord> log_;
+};
+
+// Cycles of [0, cycle) during which the beam draws the visible area.
+uint64_t VisibleCyclesBefore(uint64_t cycle);
+
+}  // namespace vpc

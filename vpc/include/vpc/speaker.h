@@ -1,0 +1,37 @@
+// The PC speaker: port 61h gates the tone, the timer's channel 2 (ports 43h, 42h) sets its pitch.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace vpc {
+
+class Speaker {
+ public:
+  static constexpr uint32_t kTimerHz = 1193182;
+
+  // Called when the tone starts (with its timer divisor) and when it stops.
+  using ToneListener = std::function<void(bool on, uint16_t divisor)>;
+  void set_listener(ToneListener listener) { listener_ = std::move(listener); }
+
+  uint8_t ReadControl() const { return control_; }
+  void WriteControl(uint8_t value);  // port 61h: bits 0 and 1 both set sound the tone
+  void WriteTimerControl(uint8_t value);
+  void WriteDivisorByte(uint8_t value);  // port 42h: low byte, then high byte
+
+  bool sounding() const { return (control_ & 3) == 3; }
+  uint16_t divisor() const { return divisor_; }
+  uint32_t tones_started() const { return tones_started_; }
+
+ private:
+  void Update();
+
+  uint8_t control_ = 0;
+  uint16_t divisor_ = 0;
+  bool expect_high_byte_ = false;
+  bool was_sounding_ = false;
+  uint32_t tones_started_ = 0;
+  ToneListener listener_;
+};
+
+}  // namespace vpc

@@ -1,0 +1,154 @@
+// The virtual PC: a deterministic, headless PC with one display adapter, its video BIOS, the
+// keyboard BIOS, the DOS clock, a mouse driver, the CRT status port and the speaker. It implements
+// the screen library's PC services; a front end (the terminal) shows it and feeds it keys.
+//
+// Out-of-range requests do something safe and never touch memory outside the 64 KiB buffer:
+// - a mode the adapter lacks is refused (the mode stays), as is a page the mode lacks;
+// - cursor places are stored as given (a row below the screen is legal, as after WriteStln on
+//   the last row) but only pages 0 to 7 have a cursor; other pages are ignored (read as 0, 0);
+// - scroll rectangles have corners beyond the screen pulled to its last row and column; a
+//   rectangle whose corners are then out of order is left alone; lines 0 or at least the
+//   rectangle's height blank it;
+// - teletype output at a cursor below the screen writes on the last row.
+#pragma once
+
+#include <screenlib/pc_services.h>
+#include <vpc/adapter.h>
+#include <vpc/crt_beam.h>
+#include <vpc/keyboard.h>
+#include <vpc/speaker.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace vpc {
+
+using zentrel::BiosVideoState;
+using zentrel::CursorPlace;
+using zentrel::ScreenRect;
+using zentrel::TimeOfDay;
+
+// What a display attached to the PC is told. All calls come on the program's own thread.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // The program is about to wait for a key: show the screen as it now stands.
+  virtual void BeforeKeyWait() {}
+  // The program is working; called often, so draw only at a bounded rate.
+  virtual void Activity() {}
+  // The speaker's tone started (with its timer divisor) or stopped.
+  virtual void Tone(bool /*on*/, uint16_t /*divisor*/) {}
+};
+
+// The mouse driver's pointer counter: 0 shown, below 0 hidden; a real driver starts hidden.
+struct MouseDriver {
+  int counter = -1;
+  uint32_t hides = 0;
+  uint32_t shows = 0;
+  void Hide() {
+    --counter;
+    ++hides;
+  }
+  void Show() {
+    if (counter < 0) ++counter;
+    ++shows;
+  }
+};
+
+class VirtualPc final : public zentrel::PcServices {
+ public:
+  explicit VirtualPc(AdapterKind adapter = AdapterKind::kColour);
+
+  // --- PC services ---
+  void SetVideoMode(uint8_t mode) override;
+  void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
+  void SetCursorPlace(uint8_t page, CursorPlace place) override;
+  CursorPlace ReadCursorPlace(uint8_t page) override;
+  void ShowPage(uint8_t page) override;
+  void ScrollUp(uint8_t lines, uint8_t attribute, ScreenRect rect) override;
+  void ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) override;
+  void SetBorderColor(uint8_t colour) override;
+  BiosVideoState ReadVideoState() override;
+  zentrel::KeyPair WaitForKey() override;
+  TimeOfDay ReadTimeOfDay() override;
+  void HideMousePointer() override { mouse_.Hide(); }
+  void ShowMousePointer() override { mouse_.Show(); }
+  uint8_t ReadPort(uint16_t port) override;
+  void WritePort(uint16_t port, uint8_t value) override;
+  void DisableInterrupts() override;
+  void EnableInterrupts() override;
+  std::span<uint8_t> VideoMemory() override { return memory_; }
+  void NoteVideoAccesses(uint32_t count, uint8_t width) override;
+
+  // --- Video BIOS teletype (function 0Eh), used by the DOS console ---
+  // CR, LF, BS and BEL act; other bytes are written at the cursor of the shown page, which moves
+  // on, wraps at the row end and scrolls the screen at the bottom. In a graphics mode the text
+  // goes into the console grid.
+  void Teletype(uint8_t character);
+
+  // --- State, for the front end and for tests ---
+  AdapterKind adapter() const { return adapter_; }
+  const VideoModeInfo& mode_info() const { return mode_; }
+  uint8_t shown_page() const { return page_; }
+  CursorPlace cursor(uint8_t page) const { return cursors_[page % kMaxPages]; }
+  uint8_t cursor_start_line() const { return cursor_start_; }
+  uint8_t cursor_end_line() const { return cursor_end_; }
+  bool cursor_hidden() const { return (cursor_start_ & 0x20) != 0; }
+  uint8_t border_colour() const { return border_; }
+
+  // The cells of the shown screen: columns × 25 pairs of character and attribute. In a text mode
+  // this is the shown page of video memory; in a graphics mode, the console grid.
+  std::span<const uint8_t> ShownCells() const;
+  // Offset of the shown page inside VideoMemory().
+  uint32_t ShownPageOffset() const;
+
+  Keyboard& keyboard() { return keyboard_; }
+  Speaker& speaker() { return speaker_; }
+  CrtBeam& beam() { return beam_; }
+  const MouseDriver& mouse() const { return mouse_; }
+
+  bool interrupts_enabled() const { return interrupts_enabled_; }
+  uint32_t interrupt_disables() const { return interrupt_disables_; }
+  uint64_t port_reads() const { return port_reads_; }
+
+  void set_front_end(FrontEnd* front_end);
+  FrontEnd* front_end() const { return front_end_; }
+
+  // The DOS clock: the host's local time unless a test sets its own source.
+  void set_time_source(std::function<TimeOfDay()> source) { time_source_ = std::move(source); }
+
+ private:
+  uint8_t* CellPointer(uint8_t page, uint8_t row, uint8_t column);
+  void ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect rect);
+  void Activity() {
+    if (front_end_ != nullptr) front_end_->Activity();
+  }
+
+  AdapterKind adapter_;
+  VideoModeInfo mode_{};
+  uint8_t page_ = 0;
+  std::array<CursorPlace, kMaxPages> cursors_{};
+  uint8_t cursor_start_ = 0;
+  uint8_t cursor_end_ = 0;
+  uint8_t border_ = 0;
+  std::array<uint8_t, zentrel::kVideoMemorySize> memory_{};
+  // Console text of the graphics modes: 25 rows of up to 80 cells.
+  std::array<uint8_t, 80 * kRows * 2> console_grid_{};
+
+  CrtBeam beam_;
+  Speaker speaker_;
+  Keyboard keyboard_;
+  MouseDriver mouse_;
+  bool interrupts_enabled_ = true;
+  uint32_t interrupt_disables_ = 0;
+  uint64_t port_reads_ = 0;
+  FrontEnd* front_end_ = nullptr;
+  std::function<TimeOfDay()> time_source_;
+};
+
+// The host's local time of day, in hundredths of a second.
+TimeOfDay HostTimeOfDay();
+
+}  // namespace vpc

@@ -1,0 +1,67 @@
+#include <vpc/crt_beam.h>
+
+#include <algorithm>
+
+namespace vpc {
+
+using T = BeamTimings;
+
+uint64_t VisibleCyclesBefore(uint64_t cycle) {
+  const uint64_t frames = cycle / T::kCyclesPerFrame;
+  const uint64_t in_frame = cycle % T::kCyclesPerFrame;
+  const uint64_t line = in_frame / T::kCyclesPerLine;
+  const uint64_t in_line = in_frame % T::kCyclesPerLine;
+  uint64_t visible = frames * T::kVisibleLines * T::kVisibleCyclesPerLine;
+  visible += std::min(line, T::kVisibleLines) * T::kVisibleCyclesPerLine;
+  if (line < T::kVisibleLines) visible += std::min(in_line, T::kVisibleCyclesPerLine);
+  return visible;
+}
+
+uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
+  const uint64_t in_frame = cycle % T::kCyclesPerFrame;
+  const uint64_t line = in_frame / T::kCyclesPerLine;
+  const uint64_t in_line = in_frame % T::kCyclesPerLine;
+  uint8_t status = 0;
+  if (line >= T::kVisibleLines || in_line >= T::kVisibleCyclesPerLine) status |= 0x01;
+  if (line >= T::kVerticalRetraceFirstLine &&
+      line < T::kVerticalRetraceFirstLine + T::kVerticalRetraceLines) {
+    status |= 0x08;
+  }
+  return status;
+}
+
+uint8_t CrtBeam::ReadStatus() {
+  const uint8_t status = StatusAt(clock_);
+  clock_ += T::kPortReadCycles;
+  ++status_reads_;
+  return status;
+}
+
+void CrtBeam::Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
+  if (count == 0) return;
+  const uint64_t cost = width == 2 ? T::kWordAccessCycles : T::kByteAccessCycles;
+  const uint64_t start = clock_;
+  const uint64_t end = start + count * cost;
+  // An access disturbs the picture when any of its cycles falls in the visible area; counting
+  // by visible cycles keeps a long run O(1) and is exact for a single access.
+  const uint64_t visible = VisibleCyclesBefore(end) - VisibleCyclesBefore(start);
+  const uint32_t snow =
+      static_cast<uint32_t>(std::min<uint64_t>(count, (visible + cost - 1) / cost));
+  if (logging_) {
+    const uint8_t status = StatusAt(start);
+    log_.push_back(
+        {count, width, interrupts_disabled, (status & 0x08) != 0, (status & 0x01) != 0, snow});
+  }
+  clock_ = end;
+  snow_ += snow;
+  accesses_ += count;
+}
+
+void CrtBeam::ClearCounters() {
+  snow_ = 0;
+  accesses_ = 0;
+  status_reads_ = 0;
+  log_.clear();
+}
+
+}  // namespace vpc

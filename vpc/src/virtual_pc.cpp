@@ -1,0 +1,81 @@
+// The virtual PC's glue: ports, interrupt flag, keyboard, clock and the front end.
+#include <vpc/virtual_pc.h>
+
+#include <ctime>
+
+namespace vpc {
+
+VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
+  SetVideoMode(StartupMode(adapter));
+}
+
+zentrel::KeyPair VirtualPc::WaitForKey() {
+  if (keyboard_.empty() && front_end_ != nullptr) front_end_->BeforeKeyWait();
+  return keyboard_.Wait();
+}
+
+TimeOfDay VirtualPc::ReadTimeOfDay() {
+  Activity();
+  return time_source_ ? time_source_() : HostTimeOfDay();
+}
+
+uint8_t VirtualPc::ReadPort(uint16_t port) {
+  ++port_reads_;
+  switch (port) {
+    case zentrel::kCrtStatusPort:
+      // The monochrome adapter has no status register at 3DAh: an empty bus reads FFh.
+      return adapter_ == AdapterKind::kColour ? beam_.ReadStatus() : 0xFF;
+    case zentrel::kSpeakerControlPort:
+      return speaker_.ReadControl();
+    default:
+      return 0xFF;
+  }
+}
+
+void VirtualPc::WritePort(uint16_t port, uint8_t value) {
+  switch (port) {
+    case zentrel::kSpeakerControlPort:
+      speaker_.WriteControl(value);
+      break;
+    case zentrel::kTimerControlPort:
+      speaker_.WriteTimerControl(value);
+      break;
+    case zentrel::kTimerChannel2Port:
+      speaker_.WriteDivisorByte(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void VirtualPc::DisableInterrupts() {
+  interrupts_enabled_ = false;
+  ++interrupt_disables_;
+}
+
+void VirtualPc::EnableInterrupts() { interrupts_enabled_ = true; }
+
+void VirtualPc::NoteVideoAccesses(uint32_t count, uint8_t width) {
+  if (adapter_ == AdapterKind::kColour) beam_.Access(count, width, !interrupts_enabled_);
+  Activity();
+}
+
+void VirtualPc::set_front_end(FrontEnd* front_end) {
+  front_end_ = front_end;
+  if (front_end == nullptr) {
+    speaker_.set_listener(nullptr);
+  } else {
+    speaker_.set_listener([front_end](bool on, uint16_t divisor) { front_end->Tone(on, divisor); });
+  }
+}
+
+TimeOfDay HostTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
+          static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
+}
+
+}  // namespace vpc
