@@ -1,0 +1,30 @@
+// The DOS console of the virtual PC: formatted output and line input at the BIOS cursor of the
+// shown page, as a DOS program sees them.
+#pragma once
+
+#include <vpc/virtual_pc.h>
+
+#include <optional>
+#include <string_view>
+
+namespace vpc {
+
+class DosConsole {
+ public:
+  explicit DosConsole(VirtualPc& pc) : pc_(pc) {}
+
+  // Writes the text through teletype output ("\n" as CR LF, as DOS does for the console).
+  void Write(std::string_view text);
+
+  // Reads one line as a "%d" (or, with `unsigned_conversion`, "%u") read does: characters typed
+  // are echoed at the cursor, Backspace edits, Enter ends the line and moves the cursor to the
+  // start of the next line; leading blank lines are skipped as scanf skips white space. Gives the
+  // number as the C library converts it, or nothing when the reply is no number; the rest of the
+  // line is dropped either way. Throws EndOfInput when input ends.
+  std::optional<long> ReadNumber(bool unsigned_conversion = false);
+
+ private:
+  VirtualPc& pc_;
+};
+
+}  // namespace vpc
