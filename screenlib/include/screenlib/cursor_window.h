@@ -4,7 +4,8 @@
 // the others leave the work to the BIOS and act in every mode.
 //
 // A coordinate of 0 becomes 255 after the 8-bit decrement and is passed on as such: the BIOS
-// keeps a cursor placed there (off the screen), and a window corner of 255 is a reversed corner.
+// keeps a cursor placed there (off the screen); as a window's left or top it reverses the window,
+// as its right or bottom it reaches far past the screen's edge (see FrameWin).
 #pragma once
 
 #include <stdint.h>
