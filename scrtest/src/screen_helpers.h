@@ -19,7 +19,8 @@ uint8_t UpCase(uint8_t c);
 
 // The line editor's sets for the text entry screens, 32 bytes each, bit 80h >> (c mod 8) of
 // byte c / 8 standing for code c: characters 32 to 255 may be typed; Tab, Ctrl-Enter, Enter,
-// Shift-Tab, F1, F2, F8 to F10, the cursor block keys, Alt-F10 and the Ctrl cursor keys end editing.
+// Shift-Tab, F1, F2, F8 to F10, the cursor block keys, Alt-F10 and the Ctrl cursor keys end
+// editing.
 extern uint8_t EditAllowedChars[32];
 extern uint8_t EditExitKeys[32];
 

@@ -181,13 +181,20 @@ void TestGetVideoInfo() {
 
 void TestInitVideo() {
   static constexpr const char* kModeMenu[] = {
-      " 0 - CGA - Text b/w Medium resolution",     " 1 - CGA - Text color Medium resolution",
-      " 2 - CGA - Text b/w High resolution",       " 3 - CGA - Text color High resolution",
-      " 4 - CGA - Graphics Medium resolution",     " 5 - CGA - Graphics Medium resolution",
-      " 6 - CGA - Graphics High resolution",       " 7 - Monochrome monitor",
-      " 8 - PCjr - Graphics Low resolution",       " 9 - PCjr - Graphics Medium resolution",
-      "10 - PCjr,EGA - Graphics High resolution",  "13 - EGA - Graphics Medium resolution",
-      "14 - EGA - Graphics High resolution",       "15 - EGA - Graphics Extra high resolution",
+      " 0 - CGA - Text b/w Medium resolution",
+      " 1 - CGA - Text color Medium resolution",
+      " 2 - CGA - Text b/w High resolution",
+      " 3 - CGA - Text color High resolution",
+      " 4 - CGA - Graphics Medium resolution",
+      " 5 - CGA - Graphics Medium resolution",
+      " 6 - CGA - Graphics High resolution",
+      " 7 - Monochrome monitor",
+      " 8 - PCjr - Graphics Low resolution",
+      " 9 - PCjr - Graphics Medium resolution",
+      "10 - PCjr,EGA - Graphics High resolution",
+      "13 - EGA - Graphics Medium resolution",
+      "14 - EGA - Graphics High resolution",
+      "15 - EGA - Graphics Extra high resolution",
       "16 - Quit",
   };
   constexpr int16_t kQuit = 16;
@@ -264,8 +271,8 @@ void TestCursorPosition() {
 
   static constexpr const char* kHelp[] = {
       "Press one of the following keys ",     "to move the cursor:",
-      "    U - move cursor up one line",       "    D - move cursor down one line",
-      "    R - move cursor right one column",  "    L - move cursor left one column",
+      "    U - move cursor up one line",      "    D - move cursor down one line",
+      "    R - move cursor right one column", "    L - move cursor left one column",
       "   <ENTER> - to return to menu",
   };
   uint16_t help_row = 6;

@@ -1,0 +1,115 @@
+// Test helper: scrtest run in-process on a headless virtual PC from a script of keys. A run
+// stops where the script ends, so a script that leaves out a screen's last key shows that
+// screen as it stands at its last key wait.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <vpc/keyboard.h>
+
+#include <string>
+#include <string_view>
+
+#include "scrtest.h"
+#include "virtual_screen.h"
+
+namespace scrtest::testing {
+
+// Extended keys: character 0 and the scan code.
+inline constexpr vpc::KeyPair kF10{0x44, 0};
+
+// The BIOS pair of an ASCII key on a US keyboard: Enter "\r", Esc "\x1b", Tab "\t", Backspace
+// "\b"; any other character with the scan code of its key.
+inline vpc::KeyPair KeyOf(char c) {
+  switch (c) {
+    case '\r':
+      return {0x1C, 0x0D};
+    case '\x1b':
+      return {0x01, 0x1B};
+    case '\t':
+      return {0x0F, 0x09};
+    case '\b':
+      return {0x0E, 0x08};
+    case ' ':
+      return {0x39, ' '};
+    default:
+      break;
+  }
+  static constexpr std::string_view kRows[] = {"1234567890-=", "qwertyuiop", "asdfghjkl",
+                                               "zxcvbnm"};
+  static constexpr uint8_t kFirstScan[] = {0x02, 0x10, 0x1E, 0x2C};
+  const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+  for (int r = 0; r < 4; ++r) {
+    const size_t at = kRows[r].find(lower);
+    if (at != std::string_view::npos)
+      return {static_cast<uint8_t>(kFirstScan[r] + at), static_cast<uint8_t>(c)};
+  }
+  return {0, static_cast<uint8_t>(c)};  // no key of its own: as typed on the numeric pad
+}
+
+class ScrtestRun {
+ public:
+  explicit ScrtestRun(vpc::AdapterKind adapter = vpc::AdapterKind::kColour, uint8_t mode = 3)
+      : screen_(adapter, mode) {}
+
+  // Keys typed as text (see KeyOf).
+  ScrtestRun& Type(std::string_view text) {
+    for (char c : text) screen_.keys().Add(KeyOf(c));
+    return *this;
+  }
+  ScrtestRun& Press(vpc::KeyPair key, int times = 1) {
+    for (int i = 0; i < times; ++i) screen_.keys().Add(key);
+    return *this;
+  }
+  // Keys for key waits whose key does not matter.
+  ScrtestRun& AnyKeys(int count) { return Press(KeyOf(' '), count); }
+
+  // Runs scrtest until the script ends. Returns false when the program quit instead.
+  bool Run() {
+    try {
+      RunScrtest(screen_.pc());
+    } catch (const vpc::EndOfInput&) {
+      return true;
+    }
+    return false;
+  }
+
+  zentrel::testing::VirtualScreen& screen() { return screen_; }
+
+  // The page at VideoSeg, all rows in a row, so a text that wraps is still found whole.
+  std::string PageText() {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += screen_.Text(row);
+    return text;
+  }
+
+  // Row `row` (1-based) as shown: in a graphics mode, the console's text.
+  std::string ShownText(int row) {
+    const auto cells = screen_.pc().ShownCells();
+    const int columns = screen_.pc().mode_info().columns;
+    std::string text;
+    for (int column = 0; column < columns; ++column)
+      text += static_cast<char>(cells[((row - 1) * columns + column) * 2]);
+    return text;
+  }
+
+  // Whether the menu is on the screen, waiting for a selection.
+  bool AtMenu() { return screen_.Text(20).starts_with("Enter selection to test ==> "); }
+
+ private:
+  zentrel::testing::VirtualScreen screen_;
+};
+
+inline std::string Repeated(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// `text` padded with blanks to a whole row.
+inline std::string Row(std::string_view text, size_t columns = 80) {
+  std::string row(text);
+  row.resize(columns, ' ');
+  return row;
+}
+
+}  // namespace scrtest::testing
