@@ -4,9 +4,9 @@ namespace scrtest {
 
 void Delay(uint16_t n) {
   const uint16_t count = static_cast<uint16_t>(n * 50);
-  // The volatile store keeps the empty loop; a wider counter ends it even when count is FFFFh.
+  // A volatile counter keeps the empty loop; a wider one ends it even when count is FFFFh.
   volatile uint32_t passes = 0;
-  for (uint32_t i = 0; i <= count; ++i) passes = i;
+  while (passes <= count) passes = passes + 1;
 }
 
 void FormatDigits(uint16_t value, uint16_t width, char* text) {

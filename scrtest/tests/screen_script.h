@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "scrtest.h"
-#include "virtual_screen.h"
+#include "scrtest_fixture.h"
 
 namespace scrtest::testing {
 
@@ -73,7 +73,7 @@ class ScrtestRun {
     return false;
   }
 
-  zentrel::testing::VirtualScreen& screen() { return screen_; }
+  VirtualScreen& screen() { return screen_; }
 
   // The page at VideoSeg, all rows in a row, so a text that wraps is still found whole.
   std::string PageText() {
@@ -96,20 +96,7 @@ class ScrtestRun {
   bool AtMenu() { return screen_.Text(20).starts_with("Enter selection to test ==> "); }
 
  private:
-  zentrel::testing::VirtualScreen screen_;
+  VirtualScreen screen_;
 };
-
-inline std::string Repeated(std::string_view text, int times) {
-  std::string repeated;
-  for (int i = 0; i < times; ++i) repeated += text;
-  return repeated;
-}
-
-// `text` padded with blanks to a whole row.
-inline std::string Row(std::string_view text, size_t columns = 80) {
-  std::string row(text);
-  row.resize(columns, ' ');
-  return row;
-}
 
 }  // namespace scrtest::testing

@@ -14,8 +14,8 @@ namespace scrtest {
 namespace {
 
 using testing::kF10;
+using testing::Padded;
 using testing::Repeated;
-using testing::Row;
 using testing::ScrtestRun;
 using vpc::AdapterKind;
 
@@ -48,7 +48,7 @@ TEST(BorderColorScreenTest, ColourTakesOneKeyPerColourAndOneMore) {
   for (int row = 1; row <= 15; ++row)
     EXPECT_TRUE(run.screen().Text(row).starts_with("Press any key to continue...")) << row;
   // Written over the menu, not on a cleared screen.
-  EXPECT_EQ(run.screen().Text(16), Row("37. ScrollDown       38. ScrollUp"));
+  EXPECT_EQ(run.screen().Text(16), Padded("37. ScrollDown       38. ScrollUp"));
 
   ScrtestRun done;
   done.Type("1\r").AnyKeys(16);
@@ -116,7 +116,7 @@ TEST(RvsAttrScreenTest, PagesShowSixteenAttributesEachInBothBoxes) {
     const std::string row = screen.Text(j + 3);
     EXPECT_EQ(row.substr(5, 34), label);
     EXPECT_EQ(row.substr(45, 34), label);
-    char left[3], right[3];
+    char left[5], right[5];
     std::snprintf(left, sizeof left, "%02X", attr);
     std::snprintf(right, sizeof right, "%02X", RvsAttr(attr));
     EXPECT_EQ(screen.Attrs(j + 3).substr(5 * 2, 34 * 2), Repeated(left, 34)) << attr;
@@ -229,10 +229,10 @@ TEST(InitVideoScreenTest, GraphicsModeWritesThroughTheConsole) {
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(VideoMode, 4);
   for (int row = 1; row <= 16; ++row)
-    EXPECT_EQ(run.ShownText(row), Row("This is the new video mode", 40)) << row;
-  EXPECT_EQ(run.ShownText(17), Row("", 40));
-  EXPECT_EQ(run.ShownText(18), Row("", 40));
-  EXPECT_EQ(run.ShownText(19), Row("Press any key to continue...", 40));
+    EXPECT_EQ(run.ShownText(row), Padded("This is the new video mode").substr(0, 40)) << row;
+  EXPECT_EQ(run.ShownText(17), Padded("").substr(0, 40));
+  EXPECT_EQ(run.ShownText(18), Padded("").substr(0, 40));
+  EXPECT_EQ(run.ShownText(19), Padded("Press any key to continue...").substr(0, 40));
 }
 
 TEST(InitVideoScreenTest, FortyColumnModeWritesWithWriteStln) {
@@ -241,8 +241,8 @@ TEST(InitVideoScreenTest, FortyColumnModeWritesWithWriteStln) {
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(VideoCols, 40);
   for (int row = 1; row <= 16; ++row)
-    EXPECT_EQ(run.screen().Text(row), Row("This is the new video mode", 40)) << row;
-  EXPECT_EQ(run.screen().Text(19), Row("Press any key to continue...", 40));
+    EXPECT_EQ(run.screen().Text(row), Padded("This is the new video mode").substr(0, 40)) << row;
+  EXPECT_EQ(run.screen().Text(19), Padded("Press any key to continue...").substr(0, 40));
 }
 
 TEST(InitVideoScreenTest, EveryPassStartsInTheStartingModeAndSixteenReturnsInIt) {

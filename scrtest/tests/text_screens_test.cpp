@@ -13,8 +13,8 @@
 namespace scrtest {
 namespace {
 
+using testing::Padded;
 using testing::Repeated;
-using testing::Row;
 using testing::ScrtestRun;
 
 // Whether code `c` is in a 32-byte set of the line editor.
@@ -34,10 +34,11 @@ TEST(ClrWinScreenTest, PromptsShowTheEarlierReplies) {
   ScrtestRun run;
   run.Type("2\r112\r5\r10\r");  // stop at the bottom row's reading
   ASSERT_TRUE(run.Run());
-  EXPECT_EQ(run.screen().Text(2), Row("Enter attribute value to clear screen with. 0-255 ==> 112"));
-  EXPECT_EQ(run.screen().Text(4), Row("Enter top row of area to clear. 1-25 ==> 5"));
-  EXPECT_EQ(run.screen().Text(6), Row("Enter left column of area to clear. 1-80 ==> 10"));
-  EXPECT_EQ(run.screen().Text(8), Row("Enter bottom row of area to clear. 5-25 ==> "));
+  EXPECT_EQ(run.screen().Text(2),
+            Padded("Enter attribute value to clear screen with. 0-255 ==> 112"));
+  EXPECT_EQ(run.screen().Text(4), Padded("Enter top row of area to clear. 1-25 ==> 5"));
+  EXPECT_EQ(run.screen().Text(6), Padded("Enter left column of area to clear. 1-80 ==> 10"));
+  EXPECT_EQ(run.screen().Text(8), Padded("Enter bottom row of area to clear. 5-25 ==> "));
 }
 
 TEST(ClrWinScreenTest, ClearsTheTypedAreaOfAPageOfLetters) {
@@ -65,7 +66,7 @@ TEST(ColorMsgScreenTest, ShowsTheMessageInTheTypedColourAndTheKeyLineReversed) {
             "Enter 'QUIT' for message when you want to quit this test");
   EXPECT_EQ(screen.Text(4).substr(2, 15), " ColorMsg data ");
   EXPECT_EQ(screen.Text(5).substr(2, 29 + 28),
-            "Enter message to display ==> " + Row("Hello there", 28));
+            "Enter message to display ==> " + Padded("Hello there").substr(0, 28));
   EXPECT_EQ(screen.Text(6).substr(2, 45), "Enter the color to display message in ==> 78");
   EXPECT_EQ(screen.Text(11).substr(2, 11), "Hello there");
   EXPECT_EQ(screen.Attrs(11).substr(2 * 2, 11 * 2), Repeated("4E", 11));
@@ -114,7 +115,7 @@ TEST(EditStScreenTest, ShowsTheNameReversedOnRowFifteen) {
     auto& screen = run.screen();
     EXPECT_EQ(screen.Text(10).substr(0, 16), "Enter your name:");
     EXPECT_EQ(screen.Text(10).substr(17, 11), c.field) << c.keys;
-    EXPECT_EQ(screen.Text(15), Row(c.name)) << c.keys;
+    EXPECT_EQ(screen.Text(15), Padded(c.name)) << c.keys;
     const int length = static_cast<int>(c.name.size());
     EXPECT_EQ(screen.Attrs(15), Repeated("70", length) + Repeated("07", 80 - length)) << c.keys;
     EXPECT_EQ(TextAttr, 0x07);
@@ -128,7 +129,7 @@ TEST(WriteScreensTest, WriteStRunsOnFromRowToRow) {
   const std::string copies = Repeated("This is a test...", 80);
   for (int row = 1; row <= 17; ++row)
     EXPECT_EQ(run.screen().Text(row), copies.substr((row - 1) * 80, 80)) << row;
-  for (int row = 18; row <= 25; ++row) EXPECT_EQ(run.screen().Text(row), Row("")) << row;
+  for (int row = 18; row <= 25; ++row) EXPECT_EQ(run.screen().Text(row), Padded("")) << row;
   EXPECT_EQ(run.screen().pc().cursor(0).row, 17);
   EXPECT_EQ(run.screen().pc().cursor(0).column, 0);
 }
@@ -138,8 +139,8 @@ TEST(WriteScreensTest, WriteStlnWritesOneCopyPerRow) {
   run.Type("40\r");
   ASSERT_TRUE(run.Run());
   for (int row = 1; row <= 24; ++row)
-    EXPECT_EQ(run.screen().Text(row), Row("This is a test...")) << row;
-  EXPECT_EQ(run.screen().Text(25), Row(""));
+    EXPECT_EQ(run.screen().Text(row), Padded("This is a test...")) << row;
+  EXPECT_EQ(run.screen().Text(25), Padded(""));
   EXPECT_EQ(run.screen().pc().cursor(0).row, 24);
   EXPECT_EQ(run.screen().pc().cursor(0).column, 0);
 }
