@@ -10,6 +10,7 @@ command -v tmux >/dev/null 2>&1 || {
   exit 77
 }
 
+unset TMUX
 socket=zentrel-$$
 timeout=${ZENTREL_E2E_TIMEOUT:-15}
 failures=0
