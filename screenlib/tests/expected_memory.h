@@ -71,9 +71,10 @@ class ExpectedMemory {
 };
 
 // Gives every cell of the shown page its own look: character '0' + column % 10 ("1234567890..."),
-// attribute row × 16 + column % 16 (wrapping), so a moved cell shows where it came from.
-inline void PaintPattern(VirtualScreen& screen) {
-  for (int row = 1; row <= 25; ++row) {
+// attribute row × 16 + column % 16 (wrapping), so a moved cell shows where it came from. Rows past
+// 25 lie in the memory behind the page; the caller keeps them inside the video buffer.
+inline void PaintPattern(VirtualScreen& screen, int rows = 25) {
+  for (int row = 1; row <= rows; ++row) {
     for (int col = 1; col <= VideoCols; ++col) {
       screen.Char(col, row) = static_cast<uint8_t>('0' + col % 10);
       screen.Attr(col, row) = static_cast<uint8_t>(row * 16 + col % 16);
