@@ -21,7 +21,6 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
-#include <cstddef>
 #include <span>
 extern "C" {
 #endif
