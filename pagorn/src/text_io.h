@@ -1,0 +1,107 @@
+// DOS text-mode input and output for pagorn.
+//
+// Output: every "\n" leaves the program as CR LF, gathered in one large buffer and handed to a
+// sink in big blocks. Input: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the
+// way fgets reads them.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pagorn {
+
+// Where the formatted bytes finally go. Write returns false when the bytes could not be
+// written; error() then tells why (an errno value).
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  virtual bool Write(const char* data, std::size_t size) = 0;
+  virtual int error() const { return 0; }
+};
+
+// Writes to a file descriptor, retrying short writes and interrupted calls.
+class FdSink : public OutputSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  bool Write(const char* data, std::size_t size) override;
+  int error() const override { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+// Buffered text-mode writer. After the first failed write it drops everything: the caller
+// checks failed() and stops.
+class TextWriter {
+ public:
+  explicit TextWriter(OutputSink& sink);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Writes text, turning each "\n" into CR LF.
+  void Put(const char* data, std::size_t size);
+  void Put(std::string_view text) { Put(text.data(), text.size()); }
+  // One byte as "%c" would write it (a 10 becomes CR LF as well).
+  void PutChar(char c);
+  // A line followed by the newline, as "%s\n" writes it.
+  void PutLine(const char* text, std::size_t size);
+  bool Flush();
+
+  bool failed() const { return failed_; }
+  int error() const { return sink_.error(); }
+
+ private:
+  static constexpr std::size_t kCapacity = 256 * 1024;
+  // Room for one line of up to 255 bytes that are all newlines, plus its own CR LF.
+  static constexpr std::size_t kLineReserve = 2 * 256 + 2;
+
+  void PutRaw(const char* data, std::size_t size);
+  void Spill();
+
+  OutputSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};
+
+// Reads a file, or bytes in memory, in DOS text mode.
+class TextReader {
+ public:
+  // Reads the bytes of `data` as if they were a file's (the fuzzer and tests use this).
+  explicit TextReader(std::string_view data);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opens `path` for reading and update. A missing file, one that cannot be opened for writing,
+  // and one without any write permission bit (a read-only file, whoever we run as) give null.
+  static std::unique_ptr<TextReader> OpenForUpdate(const std::string& path);
+
+  // Reads at most size - 1 characters into `buffer`, up to and including a newline, and puts a
+  // terminator behind them. Returns false, leaving the buffer alone, when nothing could be read.
+  bool ReadLine(char* buffer, std::size_t size);
+
+ private:
+  static constexpr std::size_t kCapacity = 256 * 1024;
+
+  TextReader(int fd);
+  // Gets more bytes into the buffer; false at the end of the input.
+  bool Fill();
+  // Drops CR bytes and cuts the input at a Ctrl-Z in the bytes just read.
+  void Cook(std::size_t from);
+
+  int fd_ = -1;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> owned_;
+  const char* memory_ = nullptr;  // unread rest of an in-memory input
+  std::size_t memory_left_ = 0;
+  char* buffer_ = nullptr;
+  std::size_t begin_ = 0, end_ = 0;
+  bool at_end_ = false;
+};
+
+}  // namespace pagorn
