@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "block_copy.h"
 #include "pagorn.h"
 
 namespace pagorn {
@@ -61,10 +62,49 @@ void Pagorn::TranslatePrintLine(LineBuf& line) {
   }
 }
 
-void Pagorn::PrintOneLine(LineBuf& line) {
+void Pagorn::PrintOneLine(LineBuf& line) { PrintBodyLine(line, std::strlen(line.data())); }
+
+void Pagorn::PrintBodyLine(LineBuf& line, std::size_t length) {
+  if (shortcuts_ && TryPrintPlainLine(line.data(), length)) return;
   AdjustPrintLine(line);
   TranslatePrintLine(line);
   out_.PutLine(line.data(), std::strlen(line.data()));
+}
+
+bool Pagorn::TryPrintPlainLine(const char* text, std::size_t length) {
+  const int ml = s_.MarginLeft;
+  const int mr = s_.MarginRight;
+  const int limit = std::min(static_cast<int>(length), ml + mr + 1);
+  const bool in_area = s_.LineNum <= s_.MarginTop || s_.LineNum >= s_.PageLength - s_.MarginBottom;
+  // Page numbers and translated newlines take the general road.
+  if (table_makes_newline_ ||
+      (in_area && std::memchr(text, '#', static_cast<std::size_t>(limit)) != nullptr)) {
+    return false;
+  }
+  // The prepared line is the offset and the cut text: build it, translated, right in the output
+  // buffer, the same bytes that AdjustPrintLine and TranslatePrintLine give.
+  const int n = std::min(limit, kMaxText - ml);
+  if (identity_table_) {
+    out_.PutOffsetLine(static_cast<std::size_t>(ml), text, static_cast<std::size_t>(n));
+    return true;
+  }
+  char* out = out_.Reserve(static_cast<std::size_t>(ml + n + 2));
+  int size = 0;
+  // An entry of 0 ends the line where it is met, even among the offset blanks.
+  const char blank = static_cast<char>(s_.CharTbl[' ']);
+  if (blank != 0 || ml == 0) {
+    std::memset(out, blank, static_cast<std::size_t>(ml));
+    size = ml;
+    for (int i = 0; i < n; ++i) {
+      const char c = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(text[i])]);
+      if (c == 0) break;
+      out[size++] = c;
+    }
+  }
+  out[size] = '\r';
+  out[size + 1] = '\n';
+  out_.Commit(static_cast<std::size_t>(size + 2));
+  return true;
 }
 
 void Pagorn::JustifySt(LineBuf& line, int code) {

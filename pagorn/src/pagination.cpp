@@ -42,9 +42,31 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 void Pagorn::PrintDocument(TextReader& in) {
   LineBuf line;
-  while (!out_.failed()) {
-    line.fill('\0');
-    if (!in.ReadLine(line.data(), kDocReadSize)) break;
+  std::string_view piece;
+  bool clean;
+  while (!out_.failed() && in.NextLine(kDocReadSize - 1, piece, clean)) {
+    // Most lines are body lines on a page whose header block is out: they go straight from the
+    // read to the output, as XlateLine would print them.
+    const std::size_t length = piece.size() - (piece.back() == '\n' ? 1 : 0);
+    if (shortcuts_ && clean && piece[0] != '.' && s_.LineNum > s_.MarginTop) {
+      // Above the footer area and before LastLine, with an identity table, a body line is just
+      // the offset and the cut text.
+      if (identity_table_ && s_.LineNum < s_.LastLine &&
+          s_.LineNum < s_.PageLength - s_.MarginBottom) {
+        const std::size_t ml = s_.MarginLeft;
+        const std::size_t n = std::min({length, ml + s_.MarginRight + 1, kLineSize - 1 - ml});
+        out_.PutOffsetLine(ml, piece.data(), n);
+        AdvanceLine();
+        continue;
+      }
+      if (s_.LineNum <= s_.LastLine && TryPrintPlainLine(piece.data(), length)) {
+        AdvanceLine();
+        continue;
+      }
+    }
+    // The same as zeroing the buffer before the read.
+    std::memcpy(line.data(), piece.data(), piece.size());
+    std::memset(line.data() + piece.size(), 0, kLineSize - piece.size());
     XlateLine(line);
   }
 }
@@ -62,9 +84,9 @@ void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code
 
 void Pagorn::XlateLine(LineBuf& line) {
   line[kLineSize - 1] = '\0';
-  const std::size_t length = std::strlen(line.data());
+  std::size_t length = std::strlen(line.data());
   // An empty read (a NUL at the start) has no last character to remove.
-  if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+  if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
   if (line[0] == '.') {
     ProcessDotCmd(line.data());
     return;
@@ -78,7 +100,11 @@ void Pagorn::XlateLine(LineBuf& line) {
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintOneLine(line);
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(line, length);
+  AdvanceLine();
+}
+
+void Pagorn::AdvanceLine() {
   s_.LineNum = Next(s_.LineNum);
   if (s_.LineNum >= s_.LastLine) {
     PrintFooters();

@@ -49,6 +49,10 @@ class Pagorn {
  public:
   explicit Pagorn(TextWriter& out);
 
+  // With shortcuts off, every line takes the general road of XlateLine and the layout routines;
+  // the output is the same, which tests and the fuzzer check.
+  void set_shortcuts(bool on) { shortcuts_ = on; }
+
   PagornState& state() { return s_; }
   const PagornState& state() const { return s_; }
 
@@ -83,12 +87,21 @@ class Pagorn {
 
  private:
   void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
-  // True when CharTbl maps every character but NUL to itself, so translation can be skipped.
+  // PrintOneLine for a line of known length.
+  void PrintBodyLine(LineBuf& line, std::size_t length);
+  // Prints a body line that needs no page number and no newline translation straight into the
+  // output buffer; false, with nothing done, for any other line.
+  bool TryPrintPlainLine(const char* text, std::size_t length);
+  // The page counters after a body line: the footer block and the page end when it is due.
+  void AdvanceLine();
+  // Keeps the two facts about CharTbl that let body lines skip work.
   void NoteTableChange();
 
   TextWriter& out_;
   PagornState s_;
-  bool identity_table_ = true;
+  bool shortcuts_ = true;
+  bool identity_table_ = true;        // every character but NUL maps to itself
+  bool table_makes_newline_ = false;  // some character other than a newline maps to one
 };
 
 // The whole program: arguments, parameter file, document. `parm_path` is where the parameter

@@ -45,7 +45,11 @@ Pagorn::Pagorn(TextWriter& out) : out_(out) {
 
 void Pagorn::NoteTableChange() {
   identity_table_ = true;
-  for (int i = 1; i < 256; ++i) identity_table_ = identity_table_ && s_.CharTbl[i] == i;
+  table_makes_newline_ = false;
+  for (int i = 1; i < 256; ++i) {
+    identity_table_ = identity_table_ && s_.CharTbl[i] == i;
+    table_makes_newline_ = table_makes_newline_ || (i != '\n' && s_.CharTbl[i] == '\n');
+  }
 }
 
 int Pagorn::StripLine(const char* line) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "block_copy.h"
+
 namespace pagorn {
 
 namespace {
@@ -32,7 +34,9 @@ bool FdSink::Write(const char* data, std::size_t size) {
   return true;
 }
 
-TextWriter::TextWriter(OutputSink& sink) : sink_(sink), buffer_(new char[kCapacity]) {}
+// The slack behind the buffer takes the overhang of block copies into a reserved line.
+TextWriter::TextWriter(OutputSink& sink)
+    : sink_(sink), buffer_(new char[kCapacity + kBlockSlack]()) {}
 
 TextWriter::~TextWriter() { Flush(); }
 
@@ -91,13 +95,16 @@ void TextWriter::PutLine(const char* text, std::size_t size) {
 
 TextReader::TextReader(std::string_view data)
     : capacity_(std::min(kCapacity, std::max<std::size_t>(data.size(), 1))),
-      owned_(new char[capacity_]),
+      owned_(new char[capacity_ + kBlockSlack]()),
       memory_(data.data()),
       memory_left_(data.size()),
       buffer_(owned_.get()) {}
 
 TextReader::TextReader(int fd)
-    : fd_(fd), capacity_(kCapacity), owned_(new char[kCapacity]), buffer_(owned_.get()) {}
+    : fd_(fd),
+      capacity_(kCapacity),
+      owned_(new char[kCapacity + kBlockSlack]()),
+      buffer_(owned_.get()) {}
 
 TextReader::~TextReader() {
   if (fd_ >= 0) ::close(fd_);
@@ -129,14 +136,15 @@ void TextReader::Cook(std::size_t from) {
   end_ = static_cast<std::size_t>(out - buffer_);
 }
 
-bool TextReader::Fill() {
+void TextReader::Refill() {
   if (begin_ > 0) {
     std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
     end_ -= begin_;
+    if (first_nul_ != kNone) first_nul_ -= begin_;
     begin_ = 0;
   }
-  while (!at_end_ && end_ == begin_) {
-    const std::size_t before = end_;
+  const std::size_t start = end_;
+  while (!at_end_ && end_ == start) {
     if (fd_ >= 0) {
       const ssize_t got = ::read(fd_, buffer_ + end_, capacity_ - end_);
       if (got < 0 && errno == EINTR) continue;
@@ -157,31 +165,48 @@ bool TextReader::Fill() {
       memory_left_ -= n;
       end_ += n;
     }
-    Cook(before);
+    Cook(start);
   }
-  return end_ > begin_;
+  if (first_nul_ == kNone && end_ > start) {
+    if (const void* nul = std::memchr(buffer_ + start, 0, end_ - start)) {
+      first_nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_);
+    }
+  }
 }
 
-bool TextReader::ReadLine(char* buffer, std::size_t size) {
-  if (size == 0) return false;
-  std::size_t want = size - 1;
-  std::size_t got = 0;
-  while (want > 0) {
-    if (begin_ == end_ && !Fill()) break;
-    const std::size_t avail = std::min(want, end_ - begin_);
+void TextReader::FindNextNul() {
+  const void* nul = std::memchr(buffer_ + begin_, 0, end_ - begin_);
+  first_nul_ =
+      nul == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_);
+}
+
+bool TextReader::NextLineSlow(std::size_t max, std::string_view& piece, bool& clean) {
+  for (;;) {
+    const std::size_t avail = end_ - begin_;
+    const std::size_t look = std::min(max, avail);
     const char* start = buffer_ + begin_;
-    const void* nl = std::memchr(start, '\n', avail);
-    const std::size_t n =
-        nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : avail;
-    std::memcpy(buffer + got, start, n);
-    got += n;
-    begin_ += n;
-    want -= n;
-    if (nl != nullptr) break;
+    std::size_t n;
+    if (const char* nl = FindByte(start, '\n', look)) {
+      n = static_cast<std::size_t>(nl - start) + 1;
+    } else if (avail >= max || at_end_) {
+      n = look;
+    } else {
+      Refill();  // a piece never ends at the edge of the buffer, only at the input's end
+      continue;
+    }
+    if (n == 0) return false;
+    Take(n, piece, clean);
+    return true;
   }
-  if (got == 0) return false;
-  buffer[got] = '\0';
-  return true;
+}
+
+std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
+  std::string_view piece;
+  bool clean;
+  if (size == 0 || !NextLine(size - 1, piece, clean)) return 0;
+  std::memcpy(buffer, piece.data(), piece.size());
+  buffer[piece.size()] = '\0';
+  return piece.size();
 }
 
 }  // namespace pagorn
