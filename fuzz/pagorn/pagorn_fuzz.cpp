@@ -26,7 +26,7 @@ class HashSink : public pagorn::OutputSink {
 
 HashSink Run(std::string_view parms, std::string_view document, bool shortcuts) {
   HashSink sink;
-  pagorn::TextWriter out(sink);
+  pagorn::TextWriter out(sink, 600);
   pagorn::Pagorn formatter(out);
   formatter.set_shortcuts(shortcuts);
   pagorn::TextReader parm_reader(parms);

@@ -35,8 +35,10 @@ bool FdSink::Write(const char* data, std::size_t size) {
 }
 
 // The slack behind the buffer takes the overhang of block copies into a reserved line.
-TextWriter::TextWriter(OutputSink& sink)
-    : sink_(sink), buffer_(new char[kCapacity + kBlockSlack]()) {}
+TextWriter::TextWriter(OutputSink& sink, std::size_t capacity)
+    : sink_(sink),
+      capacity_(std::max(capacity, kLineReserve)),
+      buffer_(new char[capacity_ + kBlockSlack]) {}
 
 TextWriter::~TextWriter() { Flush(); }
 
@@ -52,8 +54,8 @@ bool TextWriter::Flush() {
 
 void TextWriter::PutRaw(const char* data, std::size_t size) {
   while (size > 0) {
-    if (used_ == kCapacity) Spill();
-    const std::size_t n = std::min(size, kCapacity - used_);
+    if (used_ == capacity_) Spill();
+    const std::size_t n = std::min(size, capacity_ - used_);
     std::memcpy(buffer_.get() + used_, data, n);
     used_ += n;
     data += n;
@@ -80,7 +82,7 @@ void TextWriter::PutChar(char c) { Put(&c, 1); }
 
 void TextWriter::PutLine(const char* text, std::size_t size) {
   // The common case, a short line without newlines, goes straight into the buffer.
-  if (size <= 255 && kCapacity - used_ >= kLineReserve &&
+  if (size <= 255 && capacity_ - used_ >= kLineReserve &&
       std::memchr(text, '\n', size) == nullptr) {
     char* out = buffer_.get() + used_;
     std::memcpy(out, text, size);

@@ -42,8 +42,10 @@ class TextWriter {
  public:
   // Room for one line of up to 255 bytes that are all newlines, plus its own CR LF.
   static constexpr std::size_t kLineReserve = 2 * 256 + 2;
+  static constexpr std::size_t kDefaultCapacity = 1024 * 1024;
 
-  explicit TextWriter(OutputSink& sink);
+  // `capacity` is the size of the buffer handed to the sink in one piece; at least kLineReserve.
+  explicit TextWriter(OutputSink& sink, std::size_t capacity = kDefaultCapacity);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -61,7 +63,7 @@ class TextWriter {
   // kLineReserve) and kBlockSlack more behind them, Commit(n) keeps the first n. No newline
   // conversion happens here.
   char* Reserve(std::size_t n) {
-    if (kCapacity - used_ < n) Spill();
+    if (capacity_ - used_ < n) Spill();
     return buffer_.get() + used_;
   }
   void Commit(std::size_t n) { used_ += n; }
@@ -82,12 +84,11 @@ class TextWriter {
   int error() const { return sink_.error(); }
 
  private:
-  static constexpr std::size_t kCapacity = 1024 * 1024;
-
   void PutRaw(const char* data, std::size_t size);
   void Spill();
 
   OutputSink& sink_;
+  std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;

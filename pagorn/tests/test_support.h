@@ -102,7 +102,8 @@ inline RunResult RunProgram(const std::optional<std::string>& parms, const std::
 // A formatter whose output is kept, for driving single routines.
 class Harness {
  public:
-  Harness() : writer(sink), pagorn(writer) {}
+  // A small output buffer, so the tests also cross its edges.
+  Harness() : writer(sink, 1000), pagorn(writer) {}
   std::string Output() {
     writer.Flush();
     return sink.bytes;
