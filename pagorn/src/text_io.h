@@ -94,11 +94,10 @@ class TextWriter {
   bool failed_ = false;
 };
 
-// Reads a file, or bytes in memory, in DOS text mode.
+// Reads a file, or bytes in memory, in DOS text mode. Its buffer keeps kBlockSlack bytes behind
+// the input, so the pieces it hands out may be read in blocks.
 class TextReader {
  public:
-  // The buffer keeps kBlockSlack bytes behind the input, so a piece may be read in blocks.
-
   // Reads the bytes of `data` as if they were a file's (the fuzzer and tests use this).
   explicit TextReader(std::string_view data);
   ~TextReader();
