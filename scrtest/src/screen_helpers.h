@@ -21,7 +21,7 @@ uint8_t UpCase(uint8_t c);
 // byte c / 8 standing for code c: characters 32 to 255 may be typed; Tab, Ctrl-Enter, Enter,
 // Shift-Tab, F1, F2, F8 to F10, the cursor block keys, Alt-F10 and the Ctrl cursor keys end
 // editing.
-extern uint8_t EditAllowedChars[32];
-extern uint8_t EditExitKeys[32];
+extern const uint8_t EditAllowedChars[32];
+extern const uint8_t EditExitKeys[32];
 
 }  // namespace scrtest
