@@ -62,12 +62,13 @@ TEST(ColorMsgScreenTest, ShowsTheMessageInTheTypedColourAndTheKeyLineReversed) {
   run.Type("3\rHello there\r78\r");
   ASSERT_TRUE(run.Run());
   auto& screen = run.screen();
-  EXPECT_EQ(screen.Text(2).substr(11, 57),
+  EXPECT_EQ(screen.Text(2).substr(11, 56),
             "Enter 'QUIT' for message when you want to quit this test");
   EXPECT_EQ(screen.Text(4).substr(2, 15), " ColorMsg data ");
   EXPECT_EQ(screen.Text(5).substr(2, 29 + 28),
             "Enter message to display ==> " + Padded("Hello there").substr(0, 28));
-  EXPECT_EQ(screen.Text(6).substr(2, 45), "Enter the color to display message in ==> 78");
+  // The reply is typed from column 44, over the prompt's last blank.
+  EXPECT_EQ(screen.Text(6).substr(2, 43), "Enter the color to display message in ==>78");
   EXPECT_EQ(screen.Text(11).substr(2, 11), "Hello there");
   EXPECT_EQ(screen.Attrs(11).substr(2 * 2, 11 * 2), Repeated("4E", 11));
   EXPECT_EQ(screen.Text(13).substr(1, 48), "          Press any key to continue...          ");
