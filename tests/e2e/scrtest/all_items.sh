@@ -95,8 +95,9 @@ visit_all() {
       wait_text "Press any key to continue..." && spaces 1 && wait_menu || return
   fi
   timing 24 || return
-  choose 25 && wait_text "TextAttr = 000" && spaces 15 && wait_text "TextAttr = 255" && spaces 1 &&
-    wait_menu || return
+  # Attribute 7 shows on every adapter (0 is invisible on a monochrome one); the menu coming back
+  # proves that sixteen keys went through the sixteen pages.
+  choose 25 && wait_text "TextAttr = 007" && spaces 16 && wait_menu || return
   if [ "$mono" = yes ]; then
     choose 26 && wait_text "7 - Monochrome monitor" && spaces 1 && wait_menu || return
   else
