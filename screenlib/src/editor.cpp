@@ -61,8 +61,8 @@ void SoundErrorTone(uint16_t divisor, uint16_t length) {
   // The tone's length is counted in passes of an empty loop, as on the PC; volatile keeps the
   // passes from being optimised away.
   const uint32_t passes = 10u * length;
-  for (volatile uint32_t pass = 0; pass < passes; pass = pass + 1) {
-  }
+  volatile uint32_t pass = 0;
+  while (pass < passes) pass = pass + 1;
   pc.WritePort(zentrel::kSpeakerControlPort, pc.ReadPort(zentrel::kSpeakerControlPort) & ~3);
 }
 
