@@ -11,7 +11,6 @@ command -v tmux >/dev/null 2>&1 || {
 }
 
 unset TMUX
-socket=zentrel-$$
 timeout=${ZENTREL_E2E_TIMEOUT:-15}
 failures=0
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -35,10 +34,13 @@ until_shown() {
   done
 }
 has_text() { screen | grep -qF -- "$1"; }
+# A 40-column mode may show every cell two terminal columns wide: compare without blanks.
+has_squeezed() { screen | tr -d ' ' | grep -qF -- "$1"; }
 row_starts() { screen | sed -n "$1p" | grep -q "^$2"; }
 fresh_menu() { [ "$(screen | sed -n 20p)" = "Enter selection to test ==>" ]; }
 
 wait_text() { until_shown has_text "$1" || fail "\"$1\" not shown"; }
+wait_squeezed() { until_shown has_squeezed "$1" || fail "\"$1\" not shown (blanks ignored)"; }
 wait_row() { until_shown row_starts "$1" "$2" || fail "row $1 does not start with \"$2\""; }
 wait_menu() { until_shown fresh_menu || fail "menu not back"; }
 # Types a line as the console reads it: the text, then Enter.
@@ -115,9 +117,9 @@ visit_all() {
     choose 29 && wait_text " Base Segment Address = B800" && spaces 1 && wait_menu || return
     # A 40-column text mode, then a graphics mode, whose text comes through the console.
     choose 30 && wait_text "Select mode to initialize ==>" && line 1 &&
-      wait_text "This is the new video mode" && spaces 1 &&
+      wait_squeezed "Thisisthenewvideomode" && spaces 1 &&
       wait_text "Select mode to initialize ==>" && line 4 &&
-      wait_text "This is the new video mode" && spaces 1 &&
+      wait_squeezed "Thisisthenewvideomode" && spaces 1 &&
       wait_text "Select mode to initialize ==>" && line 16 && wait_menu || return
     # From here on everything is drawn on page 1.
     choose 31 && wait_text " Enter new page number ==>" && line 5 && line 1 && wait_menu || return
@@ -133,22 +135,26 @@ visit_all() {
   choose 40 && wait_row 24 "This is a test..." && spaces 1 && wait_menu || return
   choose 41
   until_shown pane_dead || fail "scrtest did not end on Quit" || return
-  [ "$(screen | sed -n 20p)" = "Enter selection to test ==> 41" ] ||
-    fail "the last menu is not left on the screen"
+  # The last menu stays, with the reply 41 (its exact rows are the front end's own test).
+  has_text "Enter selection to test ==> 41" || fail "the last menu is not left on the screen"
 }
 pane_dead() { [ "$(tm display-message -p -t e2e '#{pane_dead}')" = 1 ]; }
 
 for term in xterm-256color vt100; do
+  # One private server per run, so a run's end never races the next one's start.
+  socket=zentrel-$$-$term
   item=start
   mono=no
   [ "$term" = vt100 ] && mono=yes
   # The pane stays after scrtest ends, so its last screen can be checked.
   tm new-session -d -s e2e -x 80 -y 25 "env TERM=$term '$scrtest'" \; \
     set-option -g remain-on-exit on
+  socket_path=$(tm display-message -p '#{socket_path}')
   before=$failures
   until_shown fresh_menu || fail "no menu at start"
   [ "$failures" -eq "$before" ] && visit_all "$mono"
   tm kill-server 2>/dev/null
+  rm -f "$socket_path"  # the server leaves its socket behind
 done
 
 [ "$failures" -eq 0 ] && echo "scrtest e2e: all 41 items passed, with and without colours"
