@@ -98,6 +98,9 @@ void NcursesDisplay::Resize() {
 }
 
 short NcursesDisplay::PairOf(short foreground, short background) {
+  // ncurses' own pair 0 is white on black, the PC's 07h: cells in it need no colour sequences and
+  // leave no colours to reset after each update.
+  if (foreground == COLOR_WHITE && background == COLOR_BLACK) return 0;
   short& pair = pairs_[foreground * 16 + background];
   if (pair == 0 && next_pair_ < COLOR_PAIRS) {
     init_pair(next_pair_, foreground, background);
