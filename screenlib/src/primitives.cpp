@@ -133,6 +133,15 @@ void Advance(BytePlace& place, uint32_t count, int32_t step) {
   }
 }
 
+// Whether one block move of `count` bytes gives the bytes a byte loop gives: the loop reads each
+// byte before overwriting it unless it runs into its own output. `to` and `from` are the first
+// bytes the loop touches.
+bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t count, bool forward) {
+  const auto t = reinterpret_cast<uintptr_t>(to);
+  const auto f = reinterpret_cast<uintptr_t>(from);
+  return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
+}
+
 // Copies `count` bytes one by one, in order, as the CPU would: the general case, byte by byte
 // where a run leaves the buffer or its steps differ.
 [[gnu::noinline]] void CopyBytesStepwise(const VideoBus& bus, BytePlace& destination,
@@ -166,9 +175,7 @@ inline void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t desti
     uint8_t* to = DirectRun(bus, destination, count, destination_step);
     const uint8_t* from = DirectRun(bus, source, count, source_step);
     if (to != nullptr && from != nullptr) {
-      const auto t = reinterpret_cast<uintptr_t>(to);
-      const auto f = reinterpret_cast<uintptr_t>(from);
-      if (forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f)) {
+      if (SameAsByteLoop(to, from, count, forward)) {
         std::memmove(to - back, from - back, count);
         Advance(destination, count, destination_step);
         Advance(source, count, source_step);
@@ -245,8 +252,9 @@ template <typename Pc>
   }
 }
 
-uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
+[[gnu::noinline]] uint16_t FillBytesGeneral(uint16_t destination, uint16_t count, uint8_t value,
+                                            int16_t step, uint8_t snow_check, uint16_t video_mode,
+                                            uint32_t burst, uint32_t run) {
   return WithInstalledPc([&](auto& pc) -> uint16_t {
     MousePointerHidden hidden(pc);
     if (count == 0) return destination;
@@ -258,6 +266,70 @@ uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t 
     pc.NoteVideoAccesses(count, 1);
     return destination;
   });
+}
+
+[[gnu::noinline]] CopyPlaces PutBytesGeneral(uint16_t destination, BytePlace source, uint16_t count,
+                                             int16_t destination_step, int16_t direction,
+                                             uint8_t snow_check, uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Video(destination);
+    if (count == 0) return {to, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, destination_step, source, direction, count);
+    } else {
+      CopyBytes(bus, to, destination_step, source, direction, count);
+      pc.NoteVideoAccesses(count, 1);
+    }
+    return {to, source};
+  });
+}
+
+[[gnu::noinline]] GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
+                                            int16_t source_step, uint8_t snow_check,
+                                            uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> GetPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Memory(destination);
+    BytePlace from = BytePlace::Video(source);
+    if (count == 0) return {destination, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, 1, from, source_step, count);
+    } else {
+      CopyBytes(bus, to, 1, from, source_step, count);
+      pc.NoteVideoAccesses(count, 1);
+    }
+    return {to.memory, from.offset};
+  });
+}
+
+// The common road of every primitive: the installed virtual PC, the direct path and a run that
+// lies wholly in the buffer. Kept small and inline, with the mouse pointer hidden around the
+// block operation; everything else takes the general road.
+vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check, uint16_t video_mode) {
+  vpc::VirtualPc* pc = installed_virtual_pc;
+  if (pc == nullptr || count == 0 || Synchronised(snow_check, video_mode)) return nullptr;
+  return pc;
+}
+
+uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
+  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
+    if (uint8_t* to = VideoBus(pc->VideoMemory()).Run(destination, count, step)) {
+      pc->HideMousePointer();
+      if (step == 1) {
+        std::memset(to, value, count);
+      } else {
+        for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
+      }
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      return static_cast<uint16_t>(destination + step * count);
+    }
+  }
+  return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, burst, run);
 }
 
 }  // namespace
@@ -292,19 +364,23 @@ CopyPlaces MoveCellsSync(BytePlace destination, BytePlace source, uint16_t count
 CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
                         int16_t destination_step, int16_t direction, uint8_t snow_check,
                         uint16_t video_mode) {
-  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
-    MousePointerHidden hidden(pc);
-    BytePlace to = BytePlace::Video(destination);
-    if (count == 0) return {to, source};
-    const VideoBus bus(pc.VideoMemory());
-    if (Synchronised(snow_check, video_mode)) {
-      CopySynchronised(pc, bus, to, destination_step, source, direction, count);
-    } else {
-      CopyBytes(bus, to, destination_step, source, direction, count);
-      pc.NoteVideoAccesses(count, 1);
+  vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+  if (pc != nullptr && destination_step == direction && (direction == 1 || direction == -1)) {
+    const VideoBus bus(pc->VideoMemory());
+    uint8_t* to = bus.Run(destination, count, direction);
+    const uint8_t* from = DirectRun(bus, source, count, direction);
+    if (to != nullptr && from != nullptr && SameAsByteLoop(to, from, count, direction == 1)) {
+      const uint32_t back = direction == 1 ? 0 : count - 1;
+      pc->HideMousePointer();
+      std::memmove(to - back, from - back, count);
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      Advance(source, count, direction);
+      return {BytePlace::Video(static_cast<uint16_t>(destination + direction * count)), source};
     }
-    return {to, source};
-  });
+  }
+  return PutBytesGeneral(destination, source, count, destination_step, direction, snow_check,
+                         video_mode);
 }
 
 uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
@@ -320,25 +396,17 @@ uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int1
 
 GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count, int16_t source_step,
                        uint8_t snow_check, uint16_t video_mode) {
-  return WithInstalledPc([&](auto& pc) -> GetPlaces {
-    MousePointerHidden hidden(pc);
-    BytePlace to = BytePlace::Memory(destination);
-    BytePlace from = BytePlace::Video(source);
-    if (count == 0) return {destination, source};
-    const VideoBus bus(pc.VideoMemory());
-    if (Synchronised(snow_check, video_mode)) {
-      CopySynchronised(pc, bus, to, 1, from, source_step, count);
-    } else if (const uint8_t* run = source_step == 1 ? bus.Run(source, count, 1) : nullptr) {
-      // Whole cells from inside the buffer: the common case of the frame routines.
+  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+      pc != nullptr && source_step == 1) {
+    if (const uint8_t* run = VideoBus(pc->VideoMemory()).Run(source, count, 1)) {
+      pc->HideMousePointer();
       std::memcpy(destination, run, count);
-      pc.NoteVideoAccesses(count, 1);
-      return GetPlaces{destination + count, static_cast<uint16_t>(source + count)};
-    } else {
-      CopyBytes(bus, to, 1, from, source_step, count);
-      pc.NoteVideoAccesses(count, 1);
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      return {destination + count, static_cast<uint16_t>(source + count)};
     }
-    return {to.memory, from.offset};
-  });
+  }
+  return GetBytesGeneral(destination, source, count, source_step, snow_check, video_mode);
 }
 
 }  // namespace zentrel::detail
