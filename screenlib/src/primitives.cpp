@@ -22,11 +22,7 @@ constexpr uint32_t kMaxStatusPolls = 16384;
 // The video buffer as seen from VideoSeg:0 for the length of one call.
 class VideoBus {
  public:
-  explicit VideoBus(PcServices& pc)
-      : pc_(pc),
-        memory_(pc.VideoMemory().data()),
-        size_(static_cast<int64_t>(pc.VideoMemory().size())),
-        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
+  explicit VideoBus(PcServices& pc) : VideoBus(pc, pc.VideoMemory()) {}
 
   PcServices& pc() const { return pc_; }
 
@@ -50,6 +46,12 @@ class VideoBus {
   }
 
  private:
+  VideoBus(PcServices& pc, std::span<uint8_t> memory)
+      : pc_(pc),
+        memory_(memory.data()),
+        size_(static_cast<int64_t>(memory.size())),
+        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
+
   bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
 
   PcServices& pc_;

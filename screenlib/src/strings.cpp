@@ -1,1 +1,86 @@
+// String output: attributes first, then characters, through the video memory primitives.
+#include <screenlib/pc_services.h>
 #include <screenlib/strings.h>
+#include <screenlib/video_state.h>
+
+#include "primitives.h"
+
+namespace {
+
+using zentrel::detail::BytePlace;
+
+constexpr uint16_t kMaxTextLength = 255;
+
+// Bytes before the NUL, looking at no more than kMaxTextLength + 1 bytes.
+uint16_t TextLength(const char* text) {
+  uint16_t length = 0;
+  while (length < kMaxTextLength && text[length] != '\0') ++length;
+  return length;
+}
+
+// Writes the text's cells from `start`; the routine's copies of SnowCheck and VideoMode decide
+// the path for both runs.
+void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t length) {
+  if (length == 0) return;
+  const uint8_t snow_check = SnowCheck;
+  const uint16_t video_mode = VideoMode;
+  zentrel::detail::FillBytesSync(static_cast<uint16_t>(start + 1), length, attribute, 2, snow_check,
+                                 video_mode);
+  // The primitives only read a source in the caller's memory.
+  auto* source = reinterpret_cast<uint8_t*>(const_cast<char*>(text));
+  zentrel::detail::PutBytesSync(start, BytePlace::Memory(source), length, 2, 1, snow_check,
+                                video_mode);
+}
+
+uint8_t Decremented(uint16_t coordinate) { return static_cast<uint8_t>(coordinate - 1); }
+
+// WriteSt and WriteStln: writes at the cursor and returns where the text ended, 0-based, as the
+// row and the column count from that row's start (which may pass VideoCols).
+struct TextEnd {
+  uint8_t row;
+  uint16_t column;
+};
+
+TextEnd WriteAtCursor(const char* text) {
+  zentrel::PcServices& pc = zentrel::CurrentPcServices();
+  const zentrel::CursorPlace cursor = pc.ReadCursorPlace(static_cast<uint8_t>(VideoPage));
+  const uint16_t length = TextLength(text);
+  WriteCells(zentrel::detail::CellOffset(cursor.column, cursor.row), TextAttr, text, length);
+  return {cursor.row, static_cast<uint16_t>(cursor.column + length)};
+}
+
+// The column count per row for the cursor arithmetic; the BIOS never reports 0, but the variable
+// is public and a division by it must not trap.
+uint16_t RowCells() { return VideoCols != 0 ? VideoCols : 80; }
+
+void PlaceCursor(uint16_t row, uint16_t column) {
+  zentrel::CurrentPcServices().SetCursorPlace(
+      static_cast<uint8_t>(VideoPage), {static_cast<uint8_t>(row), static_cast<uint8_t>(column)});
+}
+
+}  // namespace
+
+extern "C" void ColorMsg(uint16_t column, uint16_t row, uint16_t attribute, const char* text) {
+  if (!zentrel::detail::InTextMode()) return;
+  const uint16_t start = zentrel::detail::CellOffset(Decremented(column), Decremented(row));
+  WriteCells(start, static_cast<uint8_t>(attribute), text, TextLength(text));
+}
+
+extern "C" void WriteSt(const char* text) {
+  if (!zentrel::detail::InTextMode()) return;
+  const TextEnd end = WriteAtCursor(text);
+  const uint16_t cells = RowCells();
+  PlaceCursor(end.row + end.column / cells, end.column % cells);
+}
+
+extern "C" void WriteStln(const char* text) {
+  if (!zentrel::detail::InTextMode()) return;
+  const TextEnd end = WriteAtCursor(text);
+  PlaceCursor(end.row + end.column / RowCells() + 1, 0);
+}
+
+extern "C" uint16_t RvsAttr(uint16_t attribute) {
+  const uint8_t a = static_cast<uint8_t>(attribute);
+  const uint8_t rotated = static_cast<uint8_t>(a >> 4 | a << 4);
+  return static_cast<uint16_t>((a & 0x88) | (rotated & 0x77));
+}

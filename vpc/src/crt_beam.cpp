@@ -37,16 +37,27 @@ uint8_t CrtBeam::ReadStatus() {
   return status;
 }
 
+namespace {
+
+// Accesses of `cost` cycles that meet `visible` cycles of the visible area, rounded up.
+template <uint64_t cost>
+uint64_t AccessesIn(uint64_t visible) {
+  return (visible + cost - 1) / cost;
+}
+
+}  // namespace
+
 void CrtBeam::Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
   if (count == 0) return;
-  const uint64_t cost = width == 2 ? T::kWordAccessCycles : T::kByteAccessCycles;
+  const bool words = width == 2;
   const uint64_t start = clock_;
-  const uint64_t end = start + count * cost;
+  const uint64_t end = start + count * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
   // An access disturbs the picture when any of its cycles falls in the visible area; counting
   // by visible cycles keeps a long run O(1) and is exact for a single access.
   const uint64_t visible = VisibleCyclesBefore(end) - VisibleCyclesBefore(start);
-  const uint32_t snow =
-      static_cast<uint32_t>(std::min<uint64_t>(count, (visible + cost - 1) / cost));
+  const uint64_t met =
+      words ? AccessesIn<T::kWordAccessCycles>(visible) : AccessesIn<T::kByteAccessCycles>(visible);
+  const uint32_t snow = static_cast<uint32_t>(std::min<uint64_t>(count, met));
   if (logging_) {
     const uint8_t status = StatusAt(start);
     log_.push_back(

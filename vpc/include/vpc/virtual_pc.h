@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace vpc {
 
@@ -133,7 +134,8 @@ class VirtualPc final : public zentrel::PcServices {
   uint8_t cursor_start_ = 0;
   uint8_t cursor_end_ = 0;
   uint8_t border_ = 0;
-  std::array<uint8_t, zentrel::kVideoMemorySize> memory_{};
+  // On the heap and exactly 64 KiB, so the sanitizers see any access beyond it.
+  std::vector<uint8_t> memory_ = std::vector<uint8_t>(zentrel::kVideoMemorySize);
   // Console text of the graphics modes: 25 rows of up to 80 cells.
   std::array<uint8_t, 80 * kRows * 2> console_grid_{};
 

@@ -1,0 +1,90 @@
+// Drives the video memory primitives with arbitrary segments, offsets, counts and steps: none
+// may touch memory outside the video buffer or the caller's buffer, or leave interrupts off.
+#include <screenlib/pc_services.h>
+#include <screenlib/video_state.h>
+#include <vpc/virtual_pc.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "primitives.h"
+
+namespace {
+
+using zentrel::detail::BytePlace;
+
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return size_ == 0; }
+  uint8_t Byte() {
+    if (size_ == 0) return 0;
+    --size_;
+    return *data_++;
+  }
+  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+int16_t Step(uint8_t choice) {
+  static constexpr int16_t kSteps[] = {1, 2, -1, -2, 80, 160, -160, 0};
+  return kSteps[choice % 8];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static vpc::VirtualPc pc;
+  zentrel::UsePcServices(pc);
+  // The caller's side of a copy, big enough for any 16-bit count in either direction.
+  static std::vector<uint8_t> buffer(2 * 0x10000);
+  Input in(data, size);
+  VideoSeg = in.Word();
+  VideoCols = in.Byte() & 1 ? 40 : 80;
+  for (int op = 0; op < 8 && !in.empty(); ++op) {
+    const uint8_t kind = in.Byte();
+    const uint8_t snow_check = kind >> 7;
+    // The synchronised path polls the beam for every byte; keep its runs short.
+    const uint16_t count = snow_check ? in.Word() & 0x3FF : in.Word();
+    const uint16_t offset = in.Word();
+    const int16_t step = Step(in.Byte());
+    const uint8_t value = in.Byte();
+    uint8_t* middle = buffer.data() + 0x10000;
+    switch (kind & 7) {
+      case 0:
+        zentrel::detail::FillBytesBurst(offset, count, value, step, snow_check, 3);
+        break;
+      case 1:
+        zentrel::detail::FillBytesSync(offset, count, value, step, snow_check, 3);
+        break;
+      case 2:
+        zentrel::detail::PutBytesSync(offset, BytePlace::Memory(buffer.data()), count, step, 1,
+                                      snow_check, 3);
+        break;
+      case 3:
+        zentrel::detail::PutBytesSync(offset, BytePlace::Video(in.Word()), count, step,
+                                      value & 1 ? 1 : -1, snow_check, 3);
+        break;
+      case 4:
+        zentrel::detail::GetBytesSync(buffer.data(), offset, count, step, snow_check, 3);
+        break;
+      case 5:
+        zentrel::detail::MoveCellsSync(BytePlace::Video(offset), BytePlace::Memory(middle), count,
+                                       snow_check, 3);
+        break;
+      case 6:
+        zentrel::detail::MoveCellsSync(BytePlace::Memory(middle), BytePlace::Video(offset), count,
+                                       snow_check, 3);
+        break;
+      default:
+        zentrel::detail::PutBytesSync(offset, BytePlace::Memory(middle + 0xFFFF), count, step, -1,
+                                      snow_check, 3);
+        break;
+    }
+    if (!pc.interrupts_enabled()) std::abort();
+  }
+  return 0;
+}
