@@ -75,7 +75,7 @@ TEST(ShowMenu, IgnoresRepliesOutsideTheItemsWithoutRedrawing) {
   Type(screen, "-3\r0\r42\rabc\r");
   EXPECT_THROW(ShowMenu(), vpc::EndOfInput);
   ExpectMenuWithReplies(screen, {"-3", "0", "42", "abc"});
-  ExpectCursor(screen, 24, 0);
+  ExpectCursor(screen, 23, 0);
 }
 
 TEST(ShowMenu, ReturnsTheFirstItemInRange) {
