@@ -1,1 +1,188 @@
+// Frame and screen save/restore: the frames go row by row through the byte primitives, the
+// screen runs in one burst move.
 #include <screenlib/save_restore.h>
+#include <screenlib/video_state.h>
+
+#include <utility>
+
+#include "primitives.h"
+
+namespace zentrel::detail {
+namespace {
+
+uint16_t Add(uint16_t a, int b) { return static_cast<uint16_t>(a + b); }
+
+// What a frame copy takes of each cell: one byte (the character or the attribute), or both.
+enum class Image { kChar, kAttr, kCell };
+
+struct Frame {
+  uint16_t left, top, right, bottom;
+
+  Frame Ordered() const {
+    Frame f = *this;
+    if (f.right < f.left) std::swap(f.left, f.right);
+    if (f.bottom < f.top) std::swap(f.top, f.bottom);
+    return f;
+  }
+  // Width and height of an ordered frame, in full (a 16-bit width of 65,536 included).
+  uint32_t Width() const { return uint32_t{right} - left + 1; }
+  uint32_t Height() const { return uint32_t{bottom} - top + 1; }
+};
+
+size_t ImageBytes(const Frame& frame, Image image) {
+  const Frame f = frame.Ordered();
+  return size_t{f.Width()} * f.Height() * (image == Image::kCell ? 2 : 1);
+}
+
+size_t RunBytes(uint16_t count) { return size_t{count} * 2; }
+
+// One row of the rectangle per primitive call: `copy_row(video_offset, buffer, bytes, step)`
+// returns the buffer position after the row.
+template <typename CopyRow>
+void CopyFrame(const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_row) {
+  const Frame f = frame.Ordered();
+  const uint16_t width = static_cast<uint16_t>(f.Width());
+  const uint16_t row_bytes = image == Image::kCell ? Add(width, width) : width;
+  const int16_t video_step = image == Image::kCell ? 1 : 2;
+  const uint32_t height = f.Height();
+  uint16_t row_start = CellOffset(Add(f.left, -1), Add(f.top, -1));
+  if (image == Image::kAttr) row_start = Add(row_start, 1);
+  const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  for (uint32_t r = 0; r < height; ++r) {
+    buffer = copy_row(row_start, buffer, row_bytes, video_step);
+    row_start = Add(row_start, row_distance);
+  }
+}
+
+void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
+  if (!InTextMode()) return;
+  const uint8_t snow_check = SnowCheck;
+  const uint16_t video_mode = VideoMode;
+  CopyFrame(frame, image, buffer, [&](uint16_t video, uint8_t* to, uint16_t bytes, int16_t step) {
+    return GetBytesSync(to, video, bytes, step, snow_check, video_mode).destination;
+  });
+}
+
+// The source side of a put is only read; the primitives take one pointer type for both sides.
+void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
+  if (!InTextMode()) return;
+  const uint8_t snow_check = SnowCheck;
+  const uint16_t video_mode = VideoMode;
+  CopyFrame(frame, image, const_cast<uint8_t*>(buffer),
+            [&](uint16_t video, uint8_t* from, uint16_t bytes, int16_t step) {
+              return PutBytesSync(video, BytePlace::Memory(from), bytes, step, 1, snow_check,
+                                  video_mode)
+                  .source.memory;
+            });
+}
+
+// The run's 2 × count bytes, 16-bit as the mover's count is.
+void MoveScrn(uint16_t col, uint16_t row, uint16_t count, bool to_video, uint8_t* buffer) {
+  if (!InTextMode()) return;
+  const uint16_t start = CellOffset(Add(col, -1), Add(row, -1));
+  if (count == 0) return;
+  const uint16_t bytes = Add(count, count);
+  const BytePlace video = BytePlace::Video(start);
+  const BytePlace memory = BytePlace::Memory(buffer);
+  if (to_video) {
+    MoveCellsSync(video, memory, bytes, SnowCheck, VideoMode);
+  } else {
+    MoveCellsSync(memory, video, bytes, SnowCheck, VideoMode);
+  }
+}
+
+}  // namespace
+}  // namespace zentrel::detail
+
+using zentrel::detail::Frame;
+using zentrel::detail::GetFrame;
+using zentrel::detail::Image;
+using zentrel::detail::ImageBytes;
+using zentrel::detail::MoveScrn;
+using zentrel::detail::PutFrame;
+using zentrel::detail::RunBytes;
+
+extern "C" {
+
+void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kAttr, buffer);
+}
+
+void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kChar, buffer);
+}
+
+void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kCell, buffer);
+}
+
+void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  const uint8_t* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kAttr, buffer);
+}
+
+void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  const uint8_t* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kChar, buffer);
+}
+
+void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  const uint8_t* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kCell, buffer);
+}
+
+void GetScrn(uint16_t col, uint16_t row, uint16_t count, uint8_t* buffer) {
+  MoveScrn(col, row, count, false, buffer);
+}
+
+void PutScrn(uint16_t col, uint16_t row, uint16_t count, const uint8_t* buffer) {
+  MoveScrn(col, row, count, true, const_cast<uint8_t*>(buffer));
+}
+
+}  // extern "C"
+
+void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kAttr)) return;
+  GetFrameAttr(left, top, right, bottom, buffer.data());
+}
+
+void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kChar)) return;
+  GetFrameChar(left, top, right, bottom, buffer.data());
+}
+
+void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kCell)) return;
+  GetFrameCell(left, top, right, bottom, buffer.data());
+}
+
+void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<const uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kAttr)) return;
+  PutFrameAttr(left, top, right, bottom, buffer.data());
+}
+
+void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<const uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kChar)) return;
+  PutFrameChar(left, top, right, bottom, buffer.data());
+}
+
+void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                  std::span<const uint8_t> buffer) {
+  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kCell)) return;
+  PutFrameCell(left, top, right, bottom, buffer.data());
+}
+
+void GetScrn(uint16_t col, uint16_t row, uint16_t count, std::span<uint8_t> buffer) {
+  if (buffer.size() < RunBytes(count)) return;
+  GetScrn(col, row, count, buffer.data());
+}
+
+void PutScrn(uint16_t col, uint16_t row, uint16_t count, std::span<const uint8_t> buffer) {
+  if (buffer.size() < RunBytes(count)) return;
+  PutScrn(col, row, count, buffer.data());
+}

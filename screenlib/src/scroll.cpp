@@ -1,1 +1,99 @@
+// Scrolling. Sideways scrolls move each row in video memory with one byte copy and two blanking
+// passes; vertical scrolls are one BIOS call.
+#include <screenlib/pc_services.h>
 #include <screenlib/scroll.h>
+#include <screenlib/video_state.h>
+
+#include <utility>
+
+#include "primitives.h"
+
+namespace zentrel::detail {
+namespace {
+
+constexpr uint8_t kBlank = 0x20;
+
+uint16_t Add(uint16_t a, int b) { return static_cast<uint16_t>(a + b); }
+
+enum class Side { kLeft, kRight };
+
+void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
+                    uint16_t attr, uint16_t columns) {
+  if (!InTextMode()) return;
+  const uint8_t snow_check = SnowCheck;
+  const uint16_t video_mode = VideoMode;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const uint16_t width = Add(right - left, 1);
+  if (columns > width) columns = width;
+  const uint16_t kept = static_cast<uint16_t>((width - columns) * 2);
+  const uint16_t shift = Add(columns, columns);
+  const uint32_t height = uint32_t{bottom} - top + 1;
+  const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint8_t blank_attr = static_cast<uint8_t>(attr);
+
+  if (side == Side::kLeft) {
+    // Forward: the source lies above the destination, so each byte is read before it is hit.
+    uint16_t destination = CellOffset(Add(left, -1), Add(top, -1));
+    for (uint32_t r = 0; r < height; ++r) {
+      const uint16_t source = Add(destination, shift);
+      PutBytesSync(destination, BytePlace::Video(source), kept, 1, 1, snow_check, video_mode);
+      const uint16_t vacated = Add(destination, kept);
+      FillBytesSync(vacated, columns, kBlank, 2, snow_check, video_mode);
+      FillBytesSync(Add(vacated, 1), columns, blank_attr, 2, snow_check, video_mode);
+      destination = Add(destination, row_distance);
+    }
+  } else {
+    // Backward from the row part's last byte: the source lies below the destination.
+    uint16_t destination = Add(CellOffset(Add(right, -1), Add(top, -1)), 1);
+    for (uint32_t r = 0; r < height; ++r) {
+      const uint16_t source = Add(destination, -shift);
+      PutBytesSync(destination, BytePlace::Video(source), kept, -1, -1, snow_check, video_mode);
+      const uint16_t vacated_end = Add(destination, -kept);
+      FillBytesSync(vacated_end, columns, blank_attr, -2, snow_check, video_mode);
+      FillBytesSync(Add(vacated_end, -1), columns, kBlank, -2, snow_check, video_mode);
+      destination = Add(destination, row_distance);
+    }
+  }
+}
+
+// The BIOS takes 0-based byte coordinates; the subtraction wraps at 8 bits as in a register.
+ScreenRect BiosRect(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
+  const auto less_one = [](uint16_t v) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(v) - 1);
+  };
+  return {less_one(top), less_one(left), less_one(bottom), less_one(right)};
+}
+
+}  // namespace
+}  // namespace zentrel::detail
+
+using zentrel::detail::BiosRect;
+using zentrel::detail::ScrollSideways;
+using zentrel::detail::Side;
+
+extern "C" {
+
+void ScrollLeft(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr,
+                uint16_t columns) {
+  ScrollSideways(Side::kLeft, left, top, right, bottom, attr, columns);
+}
+
+void ScrollRight(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr,
+                 uint16_t columns) {
+  ScrollSideways(Side::kRight, left, top, right, bottom, attr, columns);
+}
+
+void ScrollUp(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr,
+              uint16_t lines) {
+  zentrel::CurrentPcServices().ScrollUp(static_cast<uint8_t>(lines), static_cast<uint8_t>(attr),
+                                        BiosRect(left, top, right, bottom));
+}
+
+void ScrollDown(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr,
+                uint16_t lines) {
+  zentrel::CurrentPcServices().ScrollDown(static_cast<uint8_t>(lines), static_cast<uint8_t>(attr),
+                                          BiosRect(left, top, right, bottom));
+}
+
+}  // extern "C"

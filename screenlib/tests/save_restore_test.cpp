@@ -1,1 +1,295 @@
 #include <gtest/gtest.h>
+#include <screenlib/fill.h>
+#include <screenlib/save_restore.h>
+#include <screenlib/video_state.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "expected_memory.h"
+#include "virtual_screen.h"
+
+namespace zentrel::testing {
+namespace {
+
+constexpr uint8_t kUntouched = 0xEE;
+constexpr size_t kBufferBytes = 8192;
+
+std::string Rep(std::string_view s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+vpc::AdapterKind AdapterFor(uint8_t mode) {
+  return mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour;
+}
+
+// A patterned page in `mode`, showing `page`, on the chosen path.
+struct PatternedScreen {
+  PatternedScreen(uint8_t mode, uint8_t page, uint8_t snow_check) : screen(AdapterFor(mode), mode) {
+    SetVideoPage(page);
+    SnowCheck = snow_check;
+    PaintPattern(screen);
+    screen.pc().beam().ClearCounters();
+  }
+  void ExpectCleanAccess(const char* name) {
+    if (SnowCheck == 1) {
+      EXPECT_EQ(screen.pc().beam().snow(), 0u) << name;
+    }
+    EXPECT_TRUE(screen.pc().interrupts_enabled()) << name;
+  }
+  VirtualScreen screen;
+};
+
+// The cells' bytes as an image would hold them.
+enum What { kChar = 1, kAttr = 2, kCell = 3 };
+std::vector<uint8_t> CellBytes(VirtualScreen& s, std::initializer_list<std::pair<int, int>> cells,
+                               What what) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [col, row] : cells) {
+    if (what & kChar) bytes.push_back(s.Char(col, row));
+    if (what & kAttr) bytes.push_back(s.Attr(col, row));
+  }
+  return bytes;
+}
+
+// The rectangle's bytes, row by row.
+std::vector<uint8_t> RectBytes(VirtualScreen& s, int left, int top, int right, int bottom,
+                               What what) {
+  std::vector<uint8_t> bytes;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col) {
+      if (what & kChar) bytes.push_back(s.Char(col, row));
+      if (what & kAttr) bytes.push_back(s.Attr(col, row));
+    }
+  }
+  return bytes;
+}
+
+// The 320 bytes around the end of the video buffer seen from page 3 of the colour adapter: its
+// rows 128 (the buffer's last 160 bytes) and 129 (past the buffer, read as FFh).
+std::vector<uint8_t> BufferEndBytes(VirtualScreen& s) {
+  std::vector<uint8_t> bytes(s.pc().VideoMemory().end() - 160, s.pc().VideoMemory().end());
+  bytes.resize(320, 0xFF);
+  return bytes;
+}
+
+struct GetCase {
+  const char* name;
+  void (*call)(uint8_t* buffer);
+  std::vector<uint8_t> (*expect)(VirtualScreen&);
+  uint8_t mode = 3;
+  uint8_t page = 0;
+};
+
+const GetCase kGetCases[] = {
+    {"attributes of a rectangle, row by row", [](uint8_t* b) { GetFrameAttr(3, 2, 5, 3, b); },
+     [](VirtualScreen& s) {
+       return CellBytes(s, {{3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}}, kAttr);
+     }},
+    {"one cell: character, then attribute", [](uint8_t* b) { GetFrameCell(5, 3, 5, 3, b); },
+     [](VirtualScreen& s) {
+       return CellBytes(s, {{5, 3}}, kCell);
+     }},
+    {"characters, corners reversed", [](uint8_t* b) { GetFrameChar(10, 8, 1, 1, b); },
+     [](VirtualScreen& s) { return RectBytes(s, 1, 1, 10, 8, kChar); }},
+    {"characters, rows reversed", [](uint8_t* b) { GetFrameChar(1, 8, 10, 1, b); },
+     [](VirtualScreen& s) { return RectBytes(s, 1, 1, 10, 8, kChar); }},
+    {"screen run across a row end", [](uint8_t* b) { GetScrn(79, 1, 3, b); },
+     [](VirtualScreen& s) {
+       return CellBytes(s, {{79, 1}, {80, 1}, {1, 2}}, kCell);
+     }},
+    {"whole page as a cell image", [](uint8_t* b) { GetFrameCell(1, 1, 80, 25, b); },
+     [](VirtualScreen& s) { return RectBytes(s, 1, 1, 80, 25, kCell); }},
+    {"whole page as a screen run", [](uint8_t* b) { GetScrn(1, 1, 2000, b); },
+     [](VirtualScreen& s) { return RectBytes(s, 1, 1, 80, 25, kCell); }},
+    {"count 0 copies nothing", [](uint8_t* b) { GetScrn(1, 1, 0, b); },
+     [](VirtualScreen&) { return std::vector<uint8_t>{}; }},
+    {"40 columns",
+     [](uint8_t* b) {
+       GetScrn(40, 1, 2, b);
+       GetFrameAttr(40, 1, 40, 2, b + 4);
+     },
+     [](VirtualScreen& s) {
+       std::vector<uint8_t> bytes = CellBytes(s, {{40, 1}, {1, 2}}, kCell);
+       bytes.push_back(s.Attr(40, 1));
+       bytes.push_back(s.Attr(40, 2));
+       return bytes;
+     },
+     1},
+    {"monochrome", [](uint8_t* b) { GetFrameCell(79, 25, 80, 25, b); },
+     [](VirtualScreen& s) {
+       return CellBytes(s, {{79, 25}, {80, 25}}, kCell);
+     },
+     7},
+    {"a run past the video buffer reads FFh there", [](uint8_t* b) { GetScrn(1, 128, 160, b); },
+     BufferEndBytes, 3, 3},
+    {"a frame past the video buffer reads FFh there",
+     [](uint8_t* b) { GetFrameCell(1, 128, 80, 129, b); }, BufferEndBytes, 3, 3},
+};
+
+// Every Get on both paths: the image in the buffer, nothing past it, the screen as it was.
+TEST(SaveRestore, GetTableOnDirectAndSynchronisedPaths) {
+  for (const GetCase& c : kGetCases) {
+    for (uint8_t snow_check : {0, 1}) {
+      PatternedScreen p(c.mode, c.page, snow_check);
+      const std::vector<uint8_t> expected = c.expect(p.screen);
+      ExpectedMemory unchanged(p.screen);
+      std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
+      c.call(buffer.data());
+      EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()), expected)
+          << c.name << ", SnowCheck " << int{snow_check};
+      EXPECT_TRUE(std::all_of(buffer.begin() + expected.size(), buffer.end(), [](uint8_t b) {
+        return b == kUntouched;
+      })) << c.name;
+      EXPECT_EQ(unchanged.Differences(), "") << c.name;
+      p.ExpectCleanAccess(c.name);
+    }
+  }
+}
+
+struct PutCase {
+  const char* name;
+  void (*call)();
+  void (*expect)(ExpectedMemory&, VirtualScreen&);
+  uint8_t mode = 3;
+  uint8_t page = 0;
+};
+
+const uint8_t kSixBytes[] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
+
+const PutCase kPutCases[] = {
+    {"get then put elsewhere moves a block, the source stays",
+     [] {
+       uint8_t image[100];
+       GetFrameCell(1, 1, 10, 5, image);
+       PutFrameCell(11, 6, 20, 10, image);
+     },
+     [](ExpectedMemory& e, VirtualScreen& s) {
+       for (int row = 1; row <= 5; ++row)
+         e.Cells(11, row + 5, s.Text(row).substr(0, 10), s.Attrs(row).substr(0, 20));
+     }},
+    {"attributes only, corners reversed", [] { PutFrameAttr(3, 2, 1, 1, kSixBytes); },
+     [](ExpectedMemory& e, VirtualScreen&) {
+       e.Cells(1, 1, "", "111213").Cells(1, 2, "", "141516");
+     }},
+    {"characters only", [] { PutFrameChar(1, 1, 3, 2, kSixBytes); },
+     [](ExpectedMemory& e, VirtualScreen&) {
+       e.Cells(1, 1, "\x11\x12\x13").Cells(1, 2, "\x14\x15\x16");
+     }},
+    {"a character image put back as attributes",
+     [] {
+       uint8_t image[4];
+       GetFrameChar(1, 1, 4, 1, image);
+       PutFrameAttr(1, 1, 4, 1, image);
+     },
+     [](ExpectedMemory& e, VirtualScreen&) { e.Cells(1, 1, "", "31323334"); }},
+    {"screen run across a row end",
+     [] {
+       const uint8_t run[] = {'x', 0x1E, 'y', 0x2E, 'z', 0x3E};
+       PutScrn(79, 1, 3, run);
+     },
+     [](ExpectedMemory& e, VirtualScreen&) {
+       e.Cells(79, 1, "xy", "1E2E").Cells(1, 2, "z", "3E");
+     }},
+    {"count 0 writes nothing", [] { PutScrn(1, 1, 0, kSixBytes); },
+     [](ExpectedMemory&, VirtualScreen&) {}},
+    {"a saved page comes back exactly",
+     [] {
+       std::vector<uint8_t> saved(4000);
+       GetScrn(1, 1, 2000, saved.data());
+       FillRowCell(1, 1, 2000, 0x2A4F);
+       PutScrn(1, 1, 2000, saved.data());
+     },
+     [](ExpectedMemory&, VirtualScreen&) {}},
+    {"40 columns", [] { PutFrameChar(40, 1, 40, 2, kSixBytes); },
+     [](ExpectedMemory& e, VirtualScreen&) { e.Cells(40, 1, "\x11").Cells(40, 2, "\x12"); }, 1},
+    {"monochrome", [] { PutFrameCell(80, 25, 80, 25, kSixBytes); },
+     [](ExpectedMemory& e, VirtualScreen&) { e.Cells(80, 25, "\x11", "12"); }, 7},
+    {"runs and frames past the video buffer are dropped there",
+     [] {
+       std::vector<uint8_t> run(320);
+       for (size_t i = 0; i < run.size(); ++i) run[i] = i % 2 ? 0x77 : 'w';
+       PutScrn(1, 128, 160, run.data());
+       for (size_t i = 0; i < run.size(); ++i) run[i] = i % 2 ? 0x66 : 'v';
+       PutFrameCell(41, 128, 80, 129, run.data());
+     },
+     [](ExpectedMemory& e, VirtualScreen&) {
+       e.Cells(1, 128, Rep("w", 40), Rep("77", 40)).Cells(41, 128, Rep("v", 40), Rep("66", 40));
+     },
+     3, 3},
+};
+
+// Every Put on both paths: the image in the rectangle or run and no byte elsewhere.
+TEST(SaveRestore, PutTableOnDirectAndSynchronisedPaths) {
+  for (const PutCase& c : kPutCases) {
+    for (uint8_t snow_check : {0, 1}) {
+      PatternedScreen p(c.mode, c.page, snow_check);
+      ExpectedMemory expected(p.screen);
+      c.expect(expected, p.screen);
+      c.call();
+      EXPECT_EQ(expected.Differences(), "") << c.name << ", SnowCheck " << int{snow_check};
+      p.ExpectCleanAccess(c.name);
+    }
+  }
+}
+
+// The span overloads act on a buffer of the image's size and do nothing on a smaller one.
+TEST(SaveRestore, SpanOverloadsRefuseTooSmallBuffers) {
+  struct SpanCase {
+    const char* name;
+    size_t image_bytes;
+    void (*call)(std::span<uint8_t>);
+  };
+  const SpanCase cases[] = {
+      {"GetFrameAttr", 6, [](std::span<uint8_t> b) { GetFrameAttr(3, 2, 5, 3, b); }},
+      {"GetFrameChar", 6, [](std::span<uint8_t> b) { GetFrameChar(5, 3, 3, 2, b); }},
+      {"GetFrameCell", 12, [](std::span<uint8_t> b) { GetFrameCell(3, 3, 5, 2, b); }},
+      {"GetScrn", 6, [](std::span<uint8_t> b) { GetScrn(79, 1, 3, b); }},
+      {"PutFrameAttr", 6, [](std::span<uint8_t> b) { PutFrameAttr(3, 2, 5, 3, b); }},
+      {"PutFrameChar", 6, [](std::span<uint8_t> b) { PutFrameChar(5, 3, 3, 2, b); }},
+      {"PutFrameCell", 12, [](std::span<uint8_t> b) { PutFrameCell(3, 3, 5, 2, b); }},
+      {"PutScrn", 6, [](std::span<uint8_t> b) { PutScrn(79, 1, 3, b); }},
+  };
+  for (const SpanCase& c : cases) {
+    for (size_t size : {c.image_bytes - 1, c.image_bytes}) {
+      PatternedScreen p(3, 0, 0);
+      ExpectedMemory unchanged(p.screen);
+      std::vector<uint8_t> buffer(size, kUntouched);
+      c.call(buffer);
+      const bool acted =
+          unchanged.Differences() != "" ||
+          std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != kUntouched; });
+      EXPECT_EQ(acted, size == c.image_bytes) << c.name << " on " << size << " bytes";
+    }
+  }
+}
+
+TEST(SaveRestore, GraphicsModesCopyNothing) {
+  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  PaintPattern(screen);
+  ExpectedMemory unchanged(screen);
+  std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
+  for (uint16_t mode : {4, 5, 6, 8, 0x13, 0xFF, 0x0104}) {
+    VideoMode = mode;
+    GetFrameAttr(1, 1, 10, 5, buffer.data());
+    GetFrameChar(1, 1, 10, 5, buffer.data());
+    GetFrameCell(1, 1, 10, 5, buffer.data());
+    GetScrn(1, 1, 2000, buffer.data());
+    PutFrameAttr(1, 1, 10, 5, buffer.data());
+    PutFrameChar(1, 1, 10, 5, buffer.data());
+    PutFrameCell(1, 1, 10, 5, buffer.data());
+    PutScrn(1, 1, 3, buffer.data());
+    EXPECT_EQ(unchanged.Differences(), "") << mode;
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) {
+      return b == kUntouched;
+    })) << mode;
+  }
+  EXPECT_EQ(screen.pc().mouse().hides, 0u);
+}
+
+}  // namespace
+}  // namespace zentrel::testing
