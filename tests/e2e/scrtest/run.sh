@@ -7,24 +7,32 @@ set -u
 scrtest=$1
 command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrtest-e2e-XXXXXX") || exit 1
-server="zentrel-$$"
+# One private server per session, so a server still shutting down never meets the next one.
+sessions=0
+server="zentrel-$$-0"
 unset TMUX
 tm() { tmux -L "$server" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'touch "$work/done"; tm kill-server 2>/dev/null; sleep 0.3; rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
 
-# start TERM: scrtest in a fresh session; the pane's shell records scrtest's pid, its exit status
-# and the terminal's modes afterwards, then stays so the last screen can be read.
+# start TERM: scrtest in a fresh session under TERM (tmux sets the pane's own TERM, so it is given
+# on the command line). The pane's shell outlives a hang-up, records scrtest's pid, its exit status
+# and the terminal's modes afterwards, and keeps the pane until the test ends.
 start() {
-  rm -f "$work/pid" "$work/status" "$work/stty"
   tm kill-server 2>/dev/null
-  tm new-session -d -x 80 -y 25 -e TERM="$1" \
-    "sh -c 'echo \$\$ >\"$work/pid\"; exec \"\$0\"' '$scrtest'; echo exit=\$? >'$work/status'; \
-stty -a >'$work/stty' 2>&1; sleep 600"
+  sessions=$((sessions + 1))
+  server="zentrel-$$-$sessions"
+  # Each session its own files: a killed session's shell still writes its own when it ends.
+  run="$work/$sessions"
+  mkdir "$run"
+  tm new-session -d -x 80 -y 25 \
+    "trap : HUP; TERM=$1 LANG=C.UTF-8 sh -c 'echo \$\$ >\"$run/pid\"; exec \"\$0\"' '$scrtest'; \
+echo exit=\$? >'$run/status'; stty -a >'$run/stty' 2>&1; \
+while [ ! -e '$work/done' ]; do sleep 0.2; done"
 }
 screen() { tm capture-pane -p; }
 # wait_for TEXT: until the pane shows TEXT (10 s at most).
@@ -48,8 +56,8 @@ row() { screen | sed -n "${1}p"; }
 cursor() { tm display-message -p '#{cursor_x},#{cursor_y}'; }
 # The terminal's modes are back to a shell's: line editing, echo, no alternate screen.
 expect_sane() {
-  grep -q -- ' icanon' "$work/stty" && grep -q -- ' echo ' "$work/stty" ||
-    fail "$1: terminal left in raw mode: $(cat "$work/stty")"
+  grep -q -- ' icanon' "$run/stty" && grep -q -- ' echo ' "$run/stty" ||
+    fail "$1: terminal left in raw mode: $(cat "$run/stty")"
   [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "$1: alternate screen left on"
   [ "$(tm display-message -p '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
 }
@@ -93,9 +101,9 @@ run_session() {
   tm send-keys Space
   wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
   tm send-keys 41 Enter
-  wait_file "$work/status" || { fail "$label: scrtest still running after Quit"; return; }
-  wait_file "$work/stty"
-  [ "$(cat "$work/status")" = exit=0 ] || fail "$label: Quit gave $(cat "$work/status")"
+  wait_file "$run/status" || { fail "$label: scrtest still running after Quit"; return; }
+  wait_file "$run/stty"
+  [ "$(cat "$run/status")" = exit=0 ] || fail "$label: Quit gave $(cat "$run/status")"
   [ "$(row 20)" = "$prompt 41" ] || fail "$label: last screen not kept: $(row 20)"
   screen | head -19 >"$work/got"
   head -19 "$work/menu" | cmp -s - "$work/got" || fail "$label: last menu not kept"
@@ -119,23 +127,20 @@ tm capture-pane -p -e | grep -qE '\[([0-9;]*;)?(46|48;5;6|48;2;0;170;170)(;[0-9;
 start xterm-256color
 wait_for "$prompt" && tm send-keys 11 Enter
 wait_for 'Press any key' || fail "sigterm: no report"
-kill -TERM "$(cat "$work/pid")"
-wait_file "$work/status" || fail "sigterm: scrtest did not end"
-wait_file "$work/stty"
+kill -TERM "$(cat "$run/pid")"
+wait_file "$run/status" || fail "sigterm: scrtest did not end"
+wait_file "$run/stty"
+[ "$(cat "$run/status")" = exit=143 ] || fail "sigterm: ended with $(cat "$run/status")"
 screen | grep -qF 'Press any key to continue...' || fail "sigterm: last screen wiped"
 expect_sane sigterm
 
-# The terminal closes while the menu waits: scrtest ends on its own.
+# The terminal closes while the menu waits: the end of input, an ordinary end.
 start xterm-256color
 wait_for "$prompt" || fail "hangup: no menu"
-pid=$(cat "$work/pid")
 tm kill-pane
-tries=0
-while kill -0 "$pid" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ "$tries" -ge 50 ] && { fail "hangup: scrtest still running"; kill -KILL "$pid"; break; }
-  sleep 0.1
-done
+wait_file "$run/status" || fail "hangup: scrtest still running"
+[ "$(cat "$run/status" 2>/dev/null)" = exit=0 ] ||
+  fail "hangup: ended with $(cat "$run/status" 2>/dev/null), want exit=0"
 
 # Without a controlling terminal: a message on standard error and status 1.
 setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
