@@ -71,7 +71,8 @@ void ExpectReportBox(VirtualScreen& screen, const std::string& total, const std:
   EXPECT_EQ(box(11), inside("Total Time = " + total));
   EXPECT_EQ(box(12), inside("NTimes     = " + times));
   EXPECT_EQ(box(13), inside("Average time = " + average + " hundredths of a second"));
-  EXPECT_EQ(box(14), "\xC8\xCD\xCD Press any key to continue... " + std::string(17, '\xCD') + "\xBC");
+  EXPECT_EQ(box(14),
+            "\xC8\xCD\xCD Press any key to continue... " + std::string(17, '\xCD') + "\xBC");
   for (int row = 10; row <= 13; ++row) EXPECT_EQ(box_attrs(row), Repeated("30", 51)) << row;
   EXPECT_EQ(box_attrs(14), Repeated("30", 3) + Repeated("90", 30) + Repeated("30", 18));
 }
