@@ -4,7 +4,6 @@
 #include <screenlib/video_state.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "screens.h"
@@ -19,11 +18,12 @@ TEST(ElapsedHundredths, OnlyTheHundredthsCountWithAWrapIntoTheNextSecond) {
     int16_t start_seconds, start_hundredths, stop_seconds, stop_hundredths, elapsed;
   };
   for (const Case& c : {
-           Case{10, 95, 11, 3, 8},                              // wrapped into the next second
-           Case{10, 40, 10, 40, 0},                             // equal readings
-           Case{10, 40, 11, 40, 100},                           // equal hundredths a second apart
-           Case{10, 10, 10, 30, 20}, Case{10, 10, 12, 30, 20},  // whole seconds are lost
-           Case{59, 99, 0, 0, 1},                               // into the next minute
+           Case{10, 95, 11, 3, 8},     // wrapped into the next second
+           Case{10, 40, 10, 40, 0},    // equal readings
+           Case{10, 40, 11, 40, 100},  // equal hundredths a second apart
+           Case{10, 10, 10, 30, 20},   // within one second
+           Case{10, 10, 12, 30, 20},   // whole seconds are lost
+           Case{59, 99, 0, 0, 1},      // into the next minute
        }) {
     const TimeRecord start = {12, 0, c.start_seconds, c.start_hundredths};
     const TimeRecord stop = {12, 0, c.stop_seconds, c.stop_hundredths};
