@@ -1,5 +1,6 @@
 #include <screenlib/pc_services.h>
-#include <vpc/virtual_pc.h>
+
+#include "installed_pc.h"
 
 namespace zentrel {
 namespace {
@@ -8,16 +9,23 @@ PcServices* installed = nullptr;
 
 }  // namespace
 
+namespace detail {
+vpc::VirtualPc* installed_virtual_pc = nullptr;
+}  // namespace detail
+
 PcServices& CurrentPcServices() {
   if (installed == nullptr) {
     // Without a front end the library draws on a PC that nobody sees: tests and tools work
     // with no set-up.
     static vpc::VirtualPc headless(vpc::AdapterKind::kColour);
-    installed = &headless;
+    UsePcServices(headless);
   }
   return *installed;
 }
 
-void UsePcServices(PcServices& services) { installed = &services; }
+void UsePcServices(PcServices& services) {
+  installed = &services;
+  detail::installed_virtual_pc = dynamic_cast<vpc::VirtualPc*>(&services);
+}
 
 }  // namespace zentrel

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "installed_pc.h"
+
 namespace zentrel::detail {
 namespace {
 
@@ -22,9 +24,10 @@ constexpr uint32_t kMaxStatusPolls = 16384;
 // The video buffer as seen from VideoSeg:0 for the length of one call.
 class VideoBus {
  public:
-  explicit VideoBus(PcServices& pc) : VideoBus(pc, pc.VideoMemory()) {}
-
-  PcServices& pc() const { return pc_; }
+  explicit VideoBus(std::span<uint8_t> memory)
+      : memory_(memory.data()),
+        size_(static_cast<int64_t>(memory.size())),
+        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
 
   uint8_t Read(uint16_t offset) const {
     const int64_t i = base_ + offset;
@@ -46,36 +49,31 @@ class VideoBus {
   }
 
  private:
-  VideoBus(PcServices& pc, std::span<uint8_t> memory)
-      : pc_(pc),
-        memory_(memory.data()),
-        size_(static_cast<int64_t>(memory.size())),
-        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
-
   bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
 
-  PcServices& pc_;
   uint8_t* memory_;
   int64_t size_;
   int64_t base_;
 };
 
+template <typename Pc>
 class MousePointerHidden {
  public:
-  explicit MousePointerHidden(PcServices& pc) : pc_(pc) { pc_.HideMousePointer(); }
+  explicit MousePointerHidden(Pc& pc) : pc_(pc) { pc_.HideMousePointer(); }
   ~MousePointerHidden() { pc_.ShowMousePointer(); }
   MousePointerHidden(const MousePointerHidden&) = delete;
   MousePointerHidden& operator=(const MousePointerHidden&) = delete;
 
  private:
-  PcServices& pc_;
+  Pc& pc_;
 };
 
 bool Synchronised(uint8_t snow_check, uint16_t video_mode) {
   return video_mode != 7 && snow_check != 0;
 }
 
-void WaitWhileStatus(PcServices& pc, uint8_t bit, bool set) {
+template <typename Pc>
+void WaitWhileStatus(Pc& pc, uint8_t bit, bool set) {
   for (uint32_t polls = 0; polls < kMaxStatusPolls; ++polls) {
     if (((pc.ReadPort(kCrtStatusPort) & bit) != 0) != set) return;
   }
@@ -83,8 +81,8 @@ void WaitWhileStatus(PcServices& pc, uint8_t bit, bool set) {
 
 // One byte in a horizontal retrace: waiting first for the retrace to end makes the access start
 // at the beginning of the next one.
-template <typename Access>
-void InHorizontalRetrace(PcServices& pc, Access access) {
+template <typename Pc, typename Access>
+void InHorizontalRetrace(Pc& pc, Access access) {
   WaitWhileStatus(pc, kStatusDisplayInactive, true);
   pc.DisableInterrupts();
   WaitWhileStatus(pc, kStatusDisplayInactive, false);
@@ -94,8 +92,8 @@ void InHorizontalRetrace(PcServices& pc, Access access) {
 }
 
 // A whole burst of `count` accesses of `width` bytes at the start of a vertical retrace.
-template <typename Burst>
-void InVerticalRetrace(PcServices& pc, uint32_t count, uint8_t width, Burst burst) {
+template <typename Pc, typename Burst>
+void InVerticalRetrace(Pc& pc, uint32_t count, uint8_t width, Burst burst) {
   WaitWhileStatus(pc, kStatusVerticalRetrace, true);
   pc.DisableInterrupts();
   WaitWhileStatus(pc, kStatusVerticalRetrace, false);
@@ -135,30 +133,22 @@ void Advance(BytePlace& place, uint32_t count, int32_t step) {
   }
 }
 
-// Copies `count` bytes one by one, in order, as the CPU would. Runs that lie wholly in the buffer
-// are copied in one go where that gives the same bytes as the byte loop.
-void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t destination_step,
-               BytePlace& source, int32_t source_step, uint32_t count) {
+// Whether one block move of `count` bytes gives the bytes a byte loop gives: the loop reads each
+// byte before overwriting it unless it runs into its own output. `to` and `from` are the first
+// bytes the loop touches.
+bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t count, bool forward) {
+  const auto t = reinterpret_cast<uintptr_t>(to);
+  const auto f = reinterpret_cast<uintptr_t>(from);
+  return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
+}
+
+// Copies `count` bytes one by one, in order, as the CPU would: the general case, byte by byte
+// where a run leaves the buffer or its steps differ.
+[[gnu::noinline]] void CopyBytesStepwise(const VideoBus& bus, BytePlace& destination,
+                                         int32_t destination_step, BytePlace& source,
+                                         int32_t source_step, uint32_t count) {
   uint8_t* to = DirectRun(bus, destination, count, destination_step);
   const uint8_t* from = DirectRun(bus, source, count, source_step);
-  if (to != nullptr && from != nullptr && destination_step == source_step &&
-      (destination_step == 1 || destination_step == -1)) {
-    // A byte loop reads each byte before it is overwritten unless it runs into its own output.
-    const bool forward = destination_step == 1;
-    const auto t = reinterpret_cast<uintptr_t>(to);
-    const auto f = reinterpret_cast<uintptr_t>(from);
-    const bool same_as_loop = forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
-    if (same_as_loop) {
-      if (forward) {
-        std::memmove(to, from, count);
-      } else {
-        std::memmove(to - (count - 1), from - (count - 1), count);
-      }
-      Advance(destination, count, destination_step);
-      Advance(source, count, source_step);
-      return;
-    }
-  }
   if (to != nullptr && from != nullptr) {
     for (uint32_t i = 0; i < count; ++i) {
       *to = *from;
@@ -169,8 +159,31 @@ void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t destination_
     Advance(source, count, source_step);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i)
+  for (uint32_t i = 0; i < count; ++i) {
     CopyByte(bus, destination, destination_step, source, source_step);
+  }
+}
+
+// As CopyBytesStepwise. Runs that lie wholly in the buffer and step together by one byte are
+// moved in one go where that gives the same bytes as the byte loop: it reads each byte before
+// overwriting it unless it runs into its own output.
+inline void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t destination_step,
+                      BytePlace& source, int32_t source_step, uint32_t count) {
+  if (destination_step == source_step && (destination_step == 1 || destination_step == -1)) {
+    const bool forward = destination_step == 1;
+    const uint32_t back = forward ? 0 : count - 1;  // from the run's last byte to its first
+    uint8_t* to = DirectRun(bus, destination, count, destination_step);
+    const uint8_t* from = DirectRun(bus, source, count, source_step);
+    if (to != nullptr && from != nullptr) {
+      if (SameAsByteLoop(to, from, count, forward)) {
+        std::memmove(to - back, from - back, count);
+        Advance(destination, count, destination_step);
+        Advance(source, count, source_step);
+        return;
+      }
+    }
+  }
+  CopyBytesStepwise(bus, destination, destination_step, source, source_step, count);
 }
 
 uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, uint8_t value,
@@ -189,19 +202,14 @@ uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, u
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
-// The fill loop of both fill primitives: bursts of `burst` stores in a vertical retrace, then
-// `run` single stores in horizontal retraces. A burst of 0 stores every byte singly.
-uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
-  PcServices& pc = CurrentPcServices();
-  MousePointerHidden hidden(pc);
-  if (count == 0) return destination;
-  const VideoBus bus(pc);
-  if (!Synchronised(snow_check, video_mode)) {
-    destination = StoreBytes(bus, destination, count, value, step);
-    pc.NoteVideoAccesses(count, 1);
-    return destination;
-  }
+// The synchronised loops, kept out of line so the direct path stays small.
+
+// Bursts of `burst` stores in a vertical retrace, then `run` single stores in horizontal
+// retraces; a burst of 0 stores every byte singly.
+template <typename Pc>
+[[gnu::noinline]] uint16_t FillSynchronised(Pc& pc, const VideoBus& bus, uint16_t destination,
+                                            uint32_t count, uint8_t value, int32_t step,
+                                            uint32_t burst, uint32_t run) {
   uint32_t left = count;
   while (left > 0) {
     const uint32_t stores = std::min(burst, left);
@@ -215,6 +223,113 @@ uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t 
     }
   }
   return destination;
+}
+
+// Bursts of 500 bytes moved as words in a vertical retrace, then 186 single bytes.
+template <typename Pc>
+[[gnu::noinline]] void MoveSynchronised(Pc& pc, const VideoBus& bus, BytePlace& destination,
+                                        BytePlace& source, uint32_t count) {
+  uint32_t left = count;
+  while (left > 0) {
+    const uint32_t burst = std::min(kMoveBurstBytes, left);
+    left -= burst;
+    const uint32_t words = burst / 2;
+    InVerticalRetrace(pc, words, 2, [&] { CopyBytes(bus, destination, 1, source, 1, words * 2); });
+    for (uint32_t singles = std::min(kMoveRunBytes, left); singles > 0; --singles, --left) {
+      InHorizontalRetrace(pc, [&] { CopyByte(bus, destination, 1, source, 1); });
+    }
+  }
+}
+
+// Every byte in a horizontal retrace of its own.
+template <typename Pc>
+[[gnu::noinline]] void CopySynchronised(Pc& pc, const VideoBus& bus, BytePlace& destination,
+                                        int32_t destination_step, BytePlace& source,
+                                        int32_t source_step, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    InHorizontalRetrace(pc,
+                        [&] { CopyByte(bus, destination, destination_step, source, source_step); });
+  }
+}
+
+[[gnu::noinline]] uint16_t FillBytesGeneral(uint16_t destination, uint16_t count, uint8_t value,
+                                            int16_t step, uint8_t snow_check, uint16_t video_mode,
+                                            uint32_t burst, uint32_t run) {
+  return WithInstalledPc([&](auto& pc) -> uint16_t {
+    MousePointerHidden hidden(pc);
+    if (count == 0) return destination;
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      return FillSynchronised(pc, bus, destination, count, value, step, burst, run);
+    }
+    destination = StoreBytes(bus, destination, count, value, step);
+    pc.NoteVideoAccesses(count, 1);
+    return destination;
+  });
+}
+
+[[gnu::noinline]] CopyPlaces PutBytesGeneral(uint16_t destination, BytePlace source, uint16_t count,
+                                             int16_t destination_step, int16_t direction,
+                                             uint8_t snow_check, uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Video(destination);
+    if (count == 0) return {to, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, destination_step, source, direction, count);
+    } else {
+      CopyBytes(bus, to, destination_step, source, direction, count);
+      pc.NoteVideoAccesses(count, 1);
+    }
+    return {to, source};
+  });
+}
+
+[[gnu::noinline]] GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
+                                            int16_t source_step, uint8_t snow_check,
+                                            uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> GetPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Memory(destination);
+    BytePlace from = BytePlace::Video(source);
+    if (count == 0) return {destination, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, 1, from, source_step, count);
+    } else {
+      CopyBytes(bus, to, 1, from, source_step, count);
+      pc.NoteVideoAccesses(count, 1);
+    }
+    return {to.memory, from.offset};
+  });
+}
+
+// The common road of every primitive: the installed virtual PC, the direct path and a run that
+// lies wholly in the buffer. Kept small and inline, with the mouse pointer hidden around the
+// block operation; everything else takes the general road.
+vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check, uint16_t video_mode) {
+  vpc::VirtualPc* pc = installed_virtual_pc;
+  if (pc == nullptr || count == 0 || Synchronised(snow_check, video_mode)) return nullptr;
+  return pc;
+}
+
+uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
+  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
+    if (uint8_t* to = VideoBus(pc->VideoMemory()).Run(destination, count, step)) {
+      pc->HideMousePointer();
+      if (step == 1) {
+        std::memset(to, value, count);
+      } else {
+        for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
+      }
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      return static_cast<uint16_t>(destination + step * count);
+    }
+  }
+  return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, burst, run);
 }
 
 }  // namespace
@@ -231,46 +346,41 @@ bool InTextMode() {
 
 CopyPlaces MoveCellsSync(BytePlace destination, BytePlace source, uint16_t count,
                          uint8_t snow_check, uint16_t video_mode) {
-  PcServices& pc = CurrentPcServices();
-  MousePointerHidden hidden(pc);
-  if (count == 0) return {destination, source};
-  const VideoBus bus(pc);
-  if (!Synchronised(snow_check, video_mode)) {
-    const uint32_t words = count / 2;
-    CopyBytes(bus, destination, 1, source, 1, words * 2);
-    pc.NoteVideoAccesses(words, 2);
-    return {destination, source};
-  }
-  uint32_t left = count;
-  while (left > 0) {
-    const uint32_t burst = std::min(kMoveBurstBytes, left);
-    left -= burst;
-    const uint32_t words = burst / 2;
-    InVerticalRetrace(pc, words, 2, [&] { CopyBytes(bus, destination, 1, source, 1, words * 2); });
-    for (uint32_t singles = std::min(kMoveRunBytes, left); singles > 0; --singles, --left) {
-      InHorizontalRetrace(pc, [&] { CopyByte(bus, destination, 1, source, 1); });
+  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
+    MousePointerHidden hidden(pc);
+    if (count == 0) return {destination, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      MoveSynchronised(pc, bus, destination, source, count);
+    } else {
+      const uint32_t words = count / 2;
+      CopyBytes(bus, destination, 1, source, 1, words * 2);
+      pc.NoteVideoAccesses(words, 2);
     }
-  }
-  return {destination, source};
+    return {destination, source};
+  });
 }
 
 CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
                         int16_t destination_step, int16_t direction, uint8_t snow_check,
                         uint16_t video_mode) {
-  PcServices& pc = CurrentPcServices();
-  MousePointerHidden hidden(pc);
-  BytePlace to = BytePlace::Video(destination);
-  if (count == 0) return {to, source};
-  const VideoBus bus(pc);
-  if (!Synchronised(snow_check, video_mode)) {
-    CopyBytes(bus, to, destination_step, source, direction, count);
-    pc.NoteVideoAccesses(count, 1);
-    return {to, source};
+  vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+  if (pc != nullptr && destination_step == direction && (direction == 1 || direction == -1)) {
+    const VideoBus bus(pc->VideoMemory());
+    uint8_t* to = bus.Run(destination, count, direction);
+    const uint8_t* from = DirectRun(bus, source, count, direction);
+    if (to != nullptr && from != nullptr && SameAsByteLoop(to, from, count, direction == 1)) {
+      const uint32_t back = direction == 1 ? 0 : count - 1;
+      pc->HideMousePointer();
+      std::memmove(to - back, from - back, count);
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      Advance(source, count, direction);
+      return {BytePlace::Video(static_cast<uint16_t>(destination + direction * count)), source};
+    }
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    InHorizontalRetrace(pc, [&] { CopyByte(bus, to, destination_step, source, direction); });
-  }
-  return {to, source};
+  return PutBytesGeneral(destination, source, count, destination_step, direction, snow_check,
+                         video_mode);
 }
 
 uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
@@ -286,21 +396,17 @@ uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int1
 
 GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count, int16_t source_step,
                        uint8_t snow_check, uint16_t video_mode) {
-  PcServices& pc = CurrentPcServices();
-  MousePointerHidden hidden(pc);
-  BytePlace to = BytePlace::Memory(destination);
-  BytePlace from = BytePlace::Video(source);
-  if (count == 0) return {destination, source};
-  const VideoBus bus(pc);
-  if (!Synchronised(snow_check, video_mode)) {
-    CopyBytes(bus, to, 1, from, source_step, count);
-    pc.NoteVideoAccesses(count, 1);
-  } else {
-    for (uint32_t i = 0; i < count; ++i) {
-      InHorizontalRetrace(pc, [&] { CopyByte(bus, to, 1, from, source_step); });
+  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+      pc != nullptr && source_step == 1) {
+    if (const uint8_t* run = VideoBus(pc->VideoMemory()).Run(source, count, 1)) {
+      pc->HideMousePointer();
+      std::memcpy(destination, run, count);
+      pc->NoteVideoAccesses(count, 1);
+      pc->ShowMousePointer();
+      return {destination + count, static_cast<uint16_t>(source + count)};
     }
   }
-  return {to.memory, from.offset};
+  return GetBytesGeneral(destination, source, count, source_step, snow_check, video_mode);
 }
 
 }  // namespace zentrel::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace scrtest {
 
@@ -23,6 +24,17 @@ void ClearScreen();
 
 // Formatted console output at the BIOS cursor, as printf formats it.
 void ConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The conversions of the console's formatted number input.
+enum class Conversion {
+  kSigned,    // "%d"
+  kUnsigned,  // "%u": a typed minus sign wraps the number, as the C library does
+};
+
+// One formatted read of a number from the console (echoed at the cursor, Enter ends it): its low
+// 16 bits, or nothing when the reply was no number. Either way the rest of the line is dropped,
+// so the next read waits for the user.
+std::optional<uint16_t> ScanNumber(Conversion conversion);
 
 // Reads a number typed on the console (echoed at the cursor, Enter ends it) as "%d" converts it,
 // keeping the low 16 bits. A reply that is no number is dropped and the reading goes on.

@@ -55,11 +55,6 @@ void VirtualPc::DisableInterrupts() {
 
 void VirtualPc::EnableInterrupts() { interrupts_enabled_ = true; }
 
-void VirtualPc::NoteVideoAccesses(uint32_t count, uint8_t width) {
-  if (adapter_ == AdapterKind::kColour) beam_.Access(count, width, !interrupts_enabled_);
-  Activity();
-}
-
 void VirtualPc::set_front_end(FrontEnd* front_end) {
   front_end_ = front_end;
   if (front_end == nullptr) {

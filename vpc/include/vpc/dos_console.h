@@ -5,6 +5,7 @@
 #include <vpc/virtual_pc.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vpc {
@@ -24,6 +25,9 @@ class DosConsole {
   std::optional<long> ReadNumber(bool unsigned_conversion = false);
 
  private:
+  // One line as DOS's buffered console input gives it, without the CR.
+  std::string ReadLine();
+
   VirtualPc& pc_;
 };
 

@@ -81,7 +81,11 @@ class VirtualPc final : public zentrel::PcServices {
   void DisableInterrupts() override;
   void EnableInterrupts() override;
   std::span<uint8_t> VideoMemory() override { return memory_; }
-  void NoteVideoAccesses(uint32_t count, uint8_t width) override;
+  // Inline: the library calls it on every run of accesses.
+  void NoteVideoAccesses(uint32_t count, uint8_t width) override {
+    if (adapter_ == AdapterKind::kColour) beam_.Access(count, width, !interrupts_enabled_);
+    Activity();
+  }
 
   // --- Video BIOS teletype (function 0Eh), used by the DOS console ---
   // CR, LF, BS and BEL act; other bytes are written at the cursor of the shown page, which moves

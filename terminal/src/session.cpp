@@ -1,0 +1,205 @@
+// One run of a program in the user's terminal: the display, the keys, the signals and the PC.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <terminal/terminal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ncurses_display.h"
+#include "renderer.h"
+#include "signals.h"
+#include "tty_input.h"
+
+namespace terminal {
+namespace {
+
+using detail::NcursesDisplay;
+using detail::SignalWatch;
+using detail::TtyInput;
+using Clock = std::chrono::steady_clock;
+
+// Activity comes in the millions during timing loops: look at the clock only every so often,
+// and draw at most about 60 times a second.
+constexpr unsigned kActivityCallsPerClockRead = 256;
+constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
+
+// Glyphs go out as UTF-8; a terminal today expects it even where the locale was left unset.
+class Utf8Locale {
+ public:
+  Utf8Locale() {
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    old_ = old != nullptr ? old : "C";
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  ~Utf8Locale() { std::setlocale(LC_CTYPE, old_.c_str()); }
+
+ private:
+  std::string old_;
+};
+
+class Session final : public vpc::FrontEnd, public vpc::KeySource {
+ public:
+  // Pre: `fd` is the controlling terminal and, like `watch`, outlives the session.
+  Session(int fd, SignalWatch& watch, std::unique_ptr<NcursesDisplay> display)
+      : watch_(watch),
+        display_(std::move(display)),
+        renderer_(*display_),
+        input_(fd, detail::TerminfoLookup()),
+        pc_(std::make_unique<vpc::VirtualPc>(
+            display_->has_colours() ? vpc::AdapterKind::kColour : vpc::AdapterKind::kMonochrome)) {}
+  ~Session() override { Leave(); }
+
+  int Run(const std::function<void(vpc::VirtualPc&)>& program) {
+    zentrel::PcServices& previous = zentrel::CurrentPcServices();
+    zentrel::UsePcServices(*pc_);
+    pc_->keyboard().set_source(this);
+    pc_->set_front_end(this);
+    Draw();
+    try {
+      program(*pc_);
+    } catch (const vpc::EndOfInput&) {
+      // The terminal closed: an ordinary end.
+    } catch (...) {
+      Finish(previous);
+      throw;
+    }
+    Finish(previous);
+    return 0;
+  }
+
+  void BeforeKeyWait() override {
+    if (!hung_up_) Draw();
+  }
+
+  void Activity() override {
+    if (SignalWatch::Any() && HandleSignals()) throw vpc::EndOfInput();
+    if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
+    if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
+  }
+
+  void Tone(bool on, uint16_t /*divisor*/) override {
+    if (on && !hung_up_) display_->Bell();
+  }
+
+  std::optional<zentrel::KeyPair> NextKey() override {
+    zentrel::KeyPair key{};
+    while (!hung_up_) {
+      switch (input_.Wait(watch_.wake_fd(), key)) {
+        case TtyInput::Event::kKey:
+          return key;
+        case TtyInput::Event::kWake:
+          HandleSignals();
+          break;
+        case TtyInput::Event::kEnd:
+          hung_up_ = true;
+          break;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Draw() {
+    renderer_.Draw(detail::ShownScreenOf(*pc_));
+    last_draw_ = Clock::now();
+  }
+
+  // Acts on the signals that came; true once the terminal has gone.
+  bool HandleSignals() {
+    const unsigned bits = watch_.Take();
+    if ((bits & (detail::kInterrupt | detail::kTerminate)) != 0) {
+      Leave();
+      watch_.Die((bits & detail::kInterrupt) != 0 ? SIGINT : SIGTERM);
+    }
+    if ((bits & detail::kHangUp) != 0) hung_up_ = true;
+    if (hung_up_) return true;
+    if ((bits & detail::kSuspend) != 0) {
+      Draw();
+      display_->Suspend();
+      watch_.StopForSuspend();
+    }
+    if ((bits & (detail::kSuspend | detail::kResize | detail::kContinue)) != 0) {
+      display_->Resize();  // the size may have changed while away, too
+      renderer_.Invalidate();
+      Draw();
+    }
+    return false;
+  }
+
+  void Finish(zentrel::PcServices& previous) {
+    Leave();
+    pc_->set_front_end(nullptr);
+    pc_->keyboard().set_source(nullptr);
+    zentrel::UsePcServices(previous);
+  }
+
+  void Leave() {
+    if (left_) return;
+    left_ = true;
+    if (!hung_up_) Draw();
+    const int row = pc_->cursor(pc_->shown_page()).row;
+    display_->Leave(row < vpc::kRows ? row : vpc::kRows - 1);
+    detail::DisarmEmergencyRestore();
+  }
+
+  SignalWatch& watch_;
+  std::unique_ptr<NcursesDisplay> display_;
+  detail::Renderer renderer_;
+  TtyInput input_;
+  std::unique_ptr<vpc::VirtualPc> pc_;
+  bool hung_up_ = false;
+  bool left_ = false;
+  unsigned activity_calls_ = 0;
+  Clock::time_point last_draw_{};
+};
+
+// Terminfo may not know $TERM (a new terminal on an old system): fall back on the common types.
+std::unique_ptr<NcursesDisplay> OpenDisplay(int fd) {
+  for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "vt100"}) {
+    if (std::unique_ptr<NcursesDisplay> display = NcursesDisplay::Open(fd, type)) return display;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunInTerminal(const char* program_name, const std::function<void(vpc::VirtualPc&)>& program) {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: needs a terminal\n", program_name);
+    return 1;
+  }
+  termios shell_modes{};
+  if (tcgetattr(fd, &shell_modes) != 0) {
+    close(fd);
+    std::fprintf(stderr, "%s: needs a terminal\n", program_name);
+    return 1;
+  }
+  Utf8Locale locale;
+  int status = 1;
+  {
+    SignalWatch watch;  // in place before ncurses starts, so it leaves the signals to us
+    std::unique_ptr<NcursesDisplay> display = OpenDisplay(fd);
+    if (display == nullptr) {
+      std::fprintf(stderr, "%s: terminal type not known to terminfo\n", program_name);
+    } else {
+      detail::ArmEmergencyRestore(fd, shell_modes, display->restore_bytes());
+      Session session(fd, watch, std::move(display));
+      status = session.Run(program);
+    }
+  }
+  close(fd);
+  return status;
+}
+
+}  // namespace terminal

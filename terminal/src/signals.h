@@ -1,0 +1,50 @@
+// The signals a terminal program meets, turned into flags the program's own thread acts on, and
+// the last-resort restore of the terminal's modes for the paths that cannot wait for it.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace terminal::detail {
+
+enum SignalBit : unsigned {
+  kInterrupt = 1u << 0,  // SIGINT
+  kTerminate = 1u << 1,  // SIGTERM
+  kHangUp = 1u << 2,     // SIGHUP: the terminal closed
+  kSuspend = 1u << 3,    // SIGTSTP: Ctrl-Z
+  kResize = 1u << 4,     // SIGWINCH
+  kContinue = 1u << 5,   // SIGCONT after a stop the program did not ask for
+};
+
+// Catches the signals for one run and restores the earlier handlers when it ends. A signal the
+// parent set to be ignored (nohup) stays ignored. A second Ctrl-C or SIGTERM before the first was
+// handled, and any crash, restores the terminal from the handler and ends the process.
+class SignalWatch {
+ public:
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable while signals wait to be taken; for poll().
+  int wake_fd() const;
+  // Cheap enough to ask on every bit of work.
+  static bool Any();
+  // The signals that came since the last call, as SignalBit flags.
+  unsigned Take();
+  // Stops the process for Ctrl-Z the way the shell expects and returns once it is continued.
+  void StopForSuspend();
+  // Ends the process with `signal`'s default action. Pre: the terminal has been restored.
+  [[noreturn]] void Die(int signal);
+};
+
+// What the last-resort restore puts back: the terminal's modes from before the run and bytes
+// that reset attributes and the cursor. Pre: called before the program's modes are set.
+void ArmEmergencyRestore(int fd, const termios& modes, const std::string& bytes);
+// The terminal has been restored the ordinary way; nothing is left to do.
+void DisarmEmergencyRestore();
+// Async-signal-safe; does nothing unless armed. Also runs at exit.
+void EmergencyRestore();
+
+}  // namespace terminal::detail

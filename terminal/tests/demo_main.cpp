@@ -1,0 +1,47 @@
+// A tiny program on the front end for the real-terminal test: it writes straight into video
+// memory, shows each key's BIOS pair, and on 'w' works for a while without waiting for keys.
+#include <terminal/terminal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void Write(vpc::VirtualPc& pc, int row, int column, const std::string& text, uint8_t attribute) {
+  const std::span<uint8_t> memory = pc.VideoMemory();
+  const size_t base = pc.ShownPageOffset() + (row * pc.mode_info().columns + column) * 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    memory[base + i * 2] = static_cast<uint8_t>(text[i]);
+    memory[base + i * 2 + 1] = attribute;
+  }
+}
+
+void Work(vpc::VirtualPc& pc) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (unsigned count = 0; std::chrono::steady_clock::now() < end; ++count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "working %u", count);
+    Write(pc, 4, 0, text, 0x0E);
+    pc.NoteVideoAccesses(1, 2);
+  }
+  Write(pc, 4, 0, "work done          ", 0x0E);
+}
+
+}  // namespace
+
+int main() {
+  return terminal::RunInTerminal("terminal_demo", [](vpc::VirtualPc& pc) {
+    Write(pc, 0, 0, "\xC9\xCD\xCD\xBB demo \x01", 0x1F);
+    Write(pc, 1, 0, "press keys; q quits", 0x07);
+    pc.SetCursorPlace(0, {3, 0});
+    for (;;) {
+      const zentrel::KeyPair key = pc.WaitForKey();
+      char text[32];
+      std::snprintf(text, sizeof text, "key %02X%02X", key.scan, key.character);
+      Write(pc, 2, 0, text, 0x07);
+      if (key.character == 'q') return;
+      if (key.character == 'w') Work(pc);
+    }
+  });
+}

@@ -1,0 +1,244 @@
+// What the front end draws: glyphs, looks, damage and layout, on a recording display.
+#include "renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+
+namespace terminal::detail {
+namespace {
+
+using vpc::AdapterKind;
+
+TEST(Cp437, GlyphsAndTheirWayBack) {
+  EXPECT_EQ(kCp437[0x00], U' ');
+  EXPECT_EQ(kCp437[0x01], U'☺');
+  EXPECT_EQ(kCp437[0x41], U'A');
+  EXPECT_EQ(kCp437[0xB3], U'│');
+  EXPECT_EQ(kCp437[0xC9], U'╔');
+  EXPECT_EQ(kCp437[0xDB], U'█');
+  EXPECT_EQ(kCp437[0xFF], U'\u00A0');
+  for (int byte = 1; byte < 256; ++byte) {
+    EXPECT_EQ(Cp437FromUnicode(kCp437[byte]), byte) << "byte " << byte;
+  }
+  EXPECT_EQ(Cp437FromUnicode(U'€'), std::nullopt);
+}
+
+TEST(CellLook, ColourAdapterInThePcsOrder) {
+  const CellLook look = LookOf(AdapterKind::kColour, 0x9E);  // blinking yellow on blue
+  EXPECT_TRUE(look.coloured);
+  EXPECT_EQ(look.foreground, 0x0E);
+  EXPECT_EQ(look.background, 0x01);
+  EXPECT_TRUE(look.blink);
+  // PC blue 1 is ANSI 4, PC yellow (brown + intensity) is ANSI bright yellow 11.
+  EXPECT_EQ(TerminalColoursOf(look, 256), (TerminalColours{11, 4, false}));
+  EXPECT_EQ(TerminalColoursOf(look, 8), (TerminalColours{3, 4, true}));
+  const short ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (uint8_t pc = 0; pc < 8; ++pc) {
+    EXPECT_EQ(TerminalColoursOf(LookOf(AdapterKind::kColour, pc), 16).foreground, ansi_of_pc[pc]);
+  }
+  EXPECT_EQ(BorderLook(AdapterKind::kColour, 0x0C).background, 0x0C);
+}
+
+TEST(CellLook, MonochromeAsTheDisplayShowsIt) {
+  struct Expected {
+    uint8_t attribute;
+    bool bold, underline, reverse, blink, invisible;
+  };
+  const Expected cases[] = {
+      {0x07, false, false, false, false, false}, {0x0F, true, false, false, false, false},
+      {0x01, false, true, false, false, false},  {0x09, true, true, false, false, false},
+      {0x11, false, false, false, false, false},  // underline only on a black background
+      {0x70, false, false, true, false, false},  {0xF0, false, false, true, true, false},
+      {0x87, false, false, false, true, false},  {0x00, false, false, false, false, true},
+      {0x08, false, false, false, false, true},  {0x80, false, false, false, false, true},
+      {0x88, false, false, false, false, true},
+  };
+  for (const Expected& e : cases) {
+    const CellLook look = LookOf(AdapterKind::kMonochrome, e.attribute);
+    EXPECT_FALSE(look.coloured);
+    EXPECT_EQ(look.bold, e.bold) << int{e.attribute};
+    EXPECT_EQ(look.underline, e.underline) << int{e.attribute};
+    EXPECT_EQ(look.reverse, e.reverse) << int{e.attribute};
+    EXPECT_EQ(look.blink, e.blink) << int{e.attribute};
+    EXPECT_EQ(look.invisible, e.invisible) << int{e.attribute};
+  }
+}
+
+TEST(CursorShape, FromScanLines) {
+  ShownScreen screen;
+  EXPECT_EQ(CursorShapeOf(screen), CursorShape::kUnderline);  // 6-7
+  screen.cursor_start = 3;                                    // the insert cursor, 3-7
+  EXPECT_EQ(CursorShapeOf(screen), CursorShape::kBlock);
+  screen.cursor_start = 0x26;
+  EXPECT_EQ(CursorShapeOf(screen), CursorShape::kHidden);
+  screen.cursor_start = 6;
+  screen.cursor_row = 25;  // below the screen, as after writing a line on the last row
+  EXPECT_EQ(CursorShapeOf(screen), CursorShape::kHidden);
+}
+
+TEST(ScreenShadow, RowsReportTheirChangedRun) {
+  std::vector<uint8_t> cells(80 * 25 * 2, 0);
+  ScreenShadow shadow;
+  Damage damage;
+  EXPECT_EQ(shadow.Update(cells, 80, damage), 25);  // first sight: everything
+  EXPECT_EQ(damage[24], (RowDamage{24, 0, 79}));
+  EXPECT_EQ(shadow.Update(cells, 80, damage), 0);
+  cells[(3 * 80 + 10) * 2] = 'x';
+  cells[(3 * 80 + 20) * 2 + 1] = 0x1F;  // an attribute alone counts too
+  cells[(7 * 80 + 79) * 2] = 'y';
+  ASSERT_EQ(shadow.Update(cells, 80, damage), 2);
+  EXPECT_EQ(damage[0], (RowDamage{3, 10, 20}));
+  EXPECT_EQ(damage[1], (RowDamage{7, 79, 79}));
+  EXPECT_EQ(shadow.Update(cells, 80, damage), 0);
+  shadow.Invalidate();
+  EXPECT_EQ(shadow.Update(cells, 80, damage), 25);
+}
+
+// Keeps a grid of what was put, and counts the calls.
+class RecordingDisplay : public Display {
+ public:
+  explicit RecordingDisplay(TerminalSize size) { SetSize(size); }
+  void SetSize(TerminalSize size) {
+    size_ = size;
+    glyphs_.assign(size.rows, std::u32string(size.columns, U'?'));
+    looks_.assign(size.rows, std::vector<CellLook>(size.columns));
+  }
+  TerminalSize Size() override { return size_; }
+  void Invalidate() override { ++invalidates; }
+  void Put(int row, int column, char32_t glyph, const CellLook& look) override {
+    ASSERT_TRUE(row >= 0 && row < size_.rows && column >= 0 && column < size_.columns);
+    glyphs_[row][column] = glyph;
+    looks_[row][column] = look;
+    ++puts;
+  }
+  void PlaceCursor(int row, int column, CursorShape shape) override {
+    cursor_row = row;
+    cursor_column = column;
+    cursor_shape = shape;
+  }
+  void Flush() override { ++flushes; }
+  void Bell() override {}
+
+  std::u32string Row(int row) const { return glyphs_[row]; }
+  const CellLook& LookAt(int row, int column) const { return looks_[row][column]; }
+
+  int puts = 0, flushes = 0, invalidates = 0;
+  int cursor_row = -2, cursor_column = -2;
+  CursorShape cursor_shape = CursorShape::kUnderline;
+
+ private:
+  TerminalSize size_;
+  std::vector<std::u32string> glyphs_;
+  std::vector<std::vector<CellLook>> looks_;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void Poke(int row, int column, uint8_t character, uint8_t attribute) {
+    const size_t at = pc_.ShownPageOffset() + (row * pc_.mode_info().columns + column) * 2;
+    pc_.VideoMemory()[at] = character;
+    pc_.VideoMemory()[at + 1] = attribute;
+  }
+  bool Draw() { return renderer_.Draw(ShownScreenOf(pc_)); }
+
+  vpc::VirtualPc pc_{AdapterKind::kColour};
+  RecordingDisplay display_{{25, 80}};
+  Renderer renderer_{display_};
+};
+
+TEST_F(RendererTest, ExactFitDrawsCellForCellThenOnlyChanges) {
+  Poke(0, 0, 0xC9, 0x1F);
+  Poke(24, 79, 0xDB, 0x07);
+  pc_.SetCursorPlace(0, {5, 7});
+  ASSERT_TRUE(Draw());
+  EXPECT_EQ(display_.puts, 80 * 25);
+  EXPECT_EQ(display_.Row(0).substr(0, 2), U"╔ ");
+  EXPECT_EQ(display_.Row(24)[79], U'█');
+  EXPECT_EQ(display_.LookAt(0, 0).background, 1);
+  EXPECT_EQ(display_.cursor_row, 5);
+  EXPECT_EQ(display_.cursor_column, 7);
+
+  display_.puts = 0;
+  EXPECT_FALSE(Draw());  // nothing changed: nothing sent
+  EXPECT_EQ(display_.puts, 0);
+  EXPECT_EQ(display_.flushes, 1);
+
+  Poke(12, 40, 'Z', 0x07);
+  EXPECT_TRUE(Draw());
+  EXPECT_EQ(display_.puts, 1);
+  EXPECT_EQ(display_.Row(12)[40], U'Z');
+
+  pc_.SetCursorPlace(0, {6, 0});  // a cursor move alone is sent too
+  display_.puts = 0;
+  EXPECT_TRUE(Draw());
+  EXPECT_EQ(display_.puts, 0);
+  EXPECT_EQ(display_.cursor_row, 6);
+}
+
+TEST_F(RendererTest, LargerTerminalShowsTheBorderAroundThePage) {
+  display_.SetSize({30, 100});
+  pc_.SetBorderColor(0x04);
+  Draw();
+  EXPECT_EQ(display_.LookAt(0, 80).background, 4);
+  EXPECT_EQ(display_.LookAt(29, 0).background, 4);
+  EXPECT_EQ(display_.LookAt(0, 79).background, 0);
+  EXPECT_EQ(display_.Row(29), std::u32string(100, U' '));
+  display_.puts = 0;
+  pc_.SetBorderColor(0x02);  // a new border repaints everything
+  Draw();
+  EXPECT_EQ(display_.puts, 30 * 100);
+  EXPECT_EQ(display_.LookAt(29, 99).background, 2);
+}
+
+TEST_F(RendererTest, SmallerTerminalGetsAMessageUntilThePageFits) {
+  display_.SetSize({24, 80});
+  Poke(0, 0, 'A', 0x07);
+  Draw();
+  EXPECT_EQ(display_.Row(0).substr(0, 19), U"Terminal too small:");
+  EXPECT_EQ(display_.Row(1).substr(0, 29), U"needs 80 x 25, has 80 x 24   ");
+  EXPECT_EQ(display_.cursor_shape, CursorShape::kHidden);
+  display_.puts = 0;
+  EXPECT_FALSE(Draw());
+  display_.SetSize({25, 80});
+  Draw();
+  EXPECT_EQ(display_.Row(0)[0], U'A');
+  EXPECT_EQ(display_.Row(1)[0], U' ');
+  EXPECT_EQ(display_.cursor_shape, CursorShape::kUnderline);
+}
+
+TEST_F(RendererTest, FortyColumnCellsTakeTwoTerminalColumns) {
+  pc_.SetVideoMode(1);
+  Poke(2, 39, 'Q', 0x4E);
+  pc_.SetCursorPlace(0, {2, 39});
+  Draw();
+  EXPECT_EQ(display_.Row(2).substr(78, 2), U"Q ");
+  EXPECT_EQ(display_.LookAt(2, 79).background, 4);
+  EXPECT_EQ(display_.cursor_column, 78);
+  display_.SetSize({25, 79});
+  Draw();
+  EXPECT_EQ(display_.Row(0).substr(0, 9), U"Terminal ");
+}
+
+TEST_F(RendererTest, MonochromeHidesInvisibleCharactersAndGraphicsShowConsoleText) {
+  vpc::VirtualPc mono(AdapterKind::kMonochrome);
+  const size_t at = mono.ShownPageOffset();
+  mono.VideoMemory()[at] = 'H';
+  mono.VideoMemory()[at + 1] = 0x00;
+  mono.VideoMemory()[at + 2] = 'i';
+  mono.VideoMemory()[at + 3] = 0x01;
+  renderer_.Draw(ShownScreenOf(mono));
+  EXPECT_EQ(display_.Row(0).substr(0, 2), U" i");
+  EXPECT_TRUE(display_.LookAt(0, 1).underline);
+
+  pc_.SetVideoMode(4);
+  for (const char c : std::string("ok")) pc_.Teletype(static_cast<uint8_t>(c));
+  Draw();
+  EXPECT_EQ(display_.Row(0).substr(0, 6), U"o k   ");
+}
+
+}  // namespace
+}  // namespace terminal::detail
