@@ -5,8 +5,8 @@
 
 namespace scrtest {
 
-// A busy pause of n × 50 + 1 empty passes (the product taken in 16 bits), as the program has
-// always paused between the pages of its attribute screen.
+// A busy pause of n × 50 + 1 empty passes (the product taken in 16 bits), the short wait
+// between the pages of the attribute screen.
 void Delay(uint16_t n);
 
 // Writes exactly `width` decimal digits of `value` into `text`, zero-padded on the left and
