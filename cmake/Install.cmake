@@ -11,9 +11,10 @@ install(TARGETS zentrel_pc_services vpc screenlib terminal
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY screenlib/include/screenlib vpc/include/vpc terminal/include/terminal
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS scrtest pagorn dovrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/scrtest.1 man/pagorn.1 man/dovrin.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(program scrtest pagorn dovrin)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 install(EXPORT ZentrelTargets NAMESPACE Zentrel:: DESTINATION ${ZENTREL_CMAKE_DIR})
 configure_package_config_file(cmake/ZentrelConfig.cmake.in
