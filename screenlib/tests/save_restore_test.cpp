@@ -17,12 +17,6 @@ namespace {
 constexpr uint8_t kUntouched = 0xEE;
 constexpr size_t kBufferBytes = 8192;
 
-std::string Rep(std::string_view s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
-
 vpc::AdapterKind AdapterFor(uint8_t mode) {
   return mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour;
 }

@@ -11,12 +11,6 @@
 namespace zentrel::testing {
 namespace {
 
-std::string Rep(std::string_view s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
-
 struct ScrollCase {
   const char* name;
   void (*call)();
