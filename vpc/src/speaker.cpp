@@ -19,8 +19,8 @@ void Speaker::WriteDivisorByte(uint8_t value) {
   } else {
     divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
   }
+  // A new pitch while the tone sounds is not a new tone: the listener hears starts and stops.
   expect_high_byte_ = !expect_high_byte_;
-  if (sounding() && !expect_high_byte_ && listener_) listener_(true, divisor_);
 }
 
 void Speaker::Update() {

@@ -82,24 +82,27 @@ TEST(Clock, SettableForTests) {
   EXPECT_EQ(t.hundredths, 47);
 }
 
-TEST(Speaker, ToneFromTimerAndGate) {
-  std::vector<std::pair<bool, uint16_t>> events;
+TEST(Speaker, OneStartAndOneStopPerTone) {
+  using Event = std::pair<bool, uint16_t>;
+  std::vector<Event> events;
   struct Listening : FrontEnd {
-    std::vector<std::pair<bool, uint16_t>>* events;
+    std::vector<Event>* events;
     void Tone(bool on, uint16_t divisor) override { events->push_back({on, divisor}); }
   } front_end;
   front_end.events = &events;
   VirtualPc pc;
   pc.set_front_end(&front_end);
+  auto set_divisor = [&](uint16_t divisor) {
+    pc.WritePort(0x43, 0xB6);
+    pc.WritePort(0x42, divisor & 0xFF);
+    pc.WritePort(0x42, divisor >> 8);
+  };
+  set_divisor(7000);
   pc.WritePort(0x61, pc.ReadPort(0x61) | 3);
-  pc.WritePort(0x43, 0xB6);
-  pc.WritePort(0x42, 7000 & 0xFF);
-  pc.WritePort(0x42, 7000 >> 8);
+  set_divisor(3000);  // a new pitch, not a new tone
   pc.WritePort(0x61, pc.ReadPort(0x61) & ~3);
-  ASSERT_FALSE(events.empty());
-  EXPECT_TRUE(events.front().first);
-  EXPECT_EQ(events[events.size() - 2], (std::pair<bool, uint16_t>{true, 7000}));
-  EXPECT_FALSE(events.back().first);
+  EXPECT_EQ(events, (std::vector<Event>{{true, 7000}, {false, 3000}}));
+  EXPECT_EQ(pc.speaker().tones_started(), 1u);
 }
 
 TEST(Mouse, CounterOfARealDriver) {

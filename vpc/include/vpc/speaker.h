@@ -10,7 +10,8 @@ class Speaker {
  public:
   static constexpr uint32_t kTimerHz = 1193182;
 
-  // Called when the tone starts (with its timer divisor) and when it stops.
+  // Called when the tone starts (with the timer divisor it then has) and when it stops; a new
+  // divisor while the tone sounds changes its pitch only.
   using ToneListener = std::function<void(bool on, uint16_t divisor)>;
   void set_listener(ToneListener listener) { listener_ = std::move(listener); }
 

@@ -39,7 +39,7 @@ class FrontEnd {
   virtual void BeforeKeyWait() {}
   // The program is working; called often, so draw only at a bounded rate.
   virtual void Activity() {}
-  // The speaker's tone started (with its timer divisor) or stopped.
+  // The speaker's tone started (with its timer divisor) or stopped; once per tone.
   virtual void Tone(bool /*on*/, uint16_t /*divisor*/) {}
 };
 
