@@ -6,19 +6,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
-#include "ncurses_display.h"
 #include "ratio_report.h"
 #include "renderer.h"
+#include "terminfo_display.h"
 
 namespace {
 
-using terminal::detail::NcursesDisplay;
 using terminal::detail::Renderer;
 using terminal::detail::ShownScreenOf;
+using terminal::detail::TerminfoDisplay;
 
 // A pseudo-terminal of 80 x 25 with the front end drawing on its slave side.
 class PtyRig {
@@ -29,8 +28,9 @@ class PtyRig {
     size.ws_col = 80;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    display_ = NcursesDisplay::Open(slave_, "xterm-256color");
+    display_ = TerminfoDisplay::Open(slave_, "xterm-256color");
     if (display_ == nullptr) std::abort();
+    display_->Start();
     renderer_ = std::make_unique<Renderer>(*display_);
     pc_.SetCursorPlace(0, {5, 7});
     Draw();
@@ -73,7 +73,7 @@ class PtyRig {
   int master_ = -1;
   int slave_ = -1;
   vpc::VirtualPc pc_{vpc::AdapterKind::kColour};
-  std::unique_ptr<NcursesDisplay> display_;
+  std::unique_ptr<TerminfoDisplay> display_;
   std::unique_ptr<Renderer> renderer_;
 };
 
@@ -139,7 +139,6 @@ BENCHMARK(BM_NothingChanged);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_CTYPE, "C.UTF-8");  // glyphs go out as UTF-8
   zentrel::bench::RatioReport report;
   report.CounterLimit("BM_OneChangedCell", "bytes", 32);
   report.CounterLimit("BM_WholeScreenOfText", "bytes", 2050);

@@ -1,4 +1,4 @@
-// What the renderer needs of a terminal: cells, a cursor and a bell. The ncurses display is the
+// What the renderer needs of a terminal: cells, a cursor and a bell. The terminfo display is the
 // real one; tests record the calls.
 #pragma once
 

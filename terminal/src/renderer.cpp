@@ -77,7 +77,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
   const bool cursor_moved =
       shape != cursor_shape_ || cursor_row != cursor_row_ || cursor_column != cursor_column_;
   if (!full && rows_changed == 0 && !cursor_moved) return false;
-  // ncurses leaves its cursor where the last cell went, so place ours after any drawing.
+  // Drawing leaves the terminal's cursor after the last cell, so place it after any drawing.
   display_.PlaceCursor(cursor_row, cursor_column, shape);
   cursor_shape_ = shape;
   cursor_row_ = cursor_row;

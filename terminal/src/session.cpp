@@ -1,29 +1,24 @@
 // One run of a program in the user's terminal: the display, the keys, the signals and the PC.
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <terminal/terminal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
 
-#include "ncurses_display.h"
 #include "renderer.h"
 #include "signals.h"
+#include "terminfo_display.h"
 #include "tty_input.h"
 
 namespace terminal {
 namespace {
 
-using detail::NcursesDisplay;
 using detail::SignalWatch;
+using detail::TerminfoDisplay;
 using detail::TtyInput;
 using Clock = std::chrono::steady_clock;
 
@@ -32,25 +27,10 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kActivityCallsPerClockRead = 256;
 constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
 
-// Glyphs go out as UTF-8; a terminal today expects it even where the locale was left unset.
-class Utf8Locale {
- public:
-  Utf8Locale() {
-    const char* old = std::setlocale(LC_CTYPE, nullptr);
-    old_ = old != nullptr ? old : "C";
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-  ~Utf8Locale() { std::setlocale(LC_CTYPE, old_.c_str()); }
-
- private:
-  std::string old_;
-};
-
 class Session final : public vpc::FrontEnd, public vpc::KeySource {
  public:
   // Pre: `fd` is the controlling terminal and, like `watch`, outlives the session.
-  Session(int fd, SignalWatch& watch, std::unique_ptr<NcursesDisplay> display)
+  Session(int fd, SignalWatch& watch, std::unique_ptr<TerminfoDisplay> display)
       : watch_(watch),
         display_(std::move(display)),
         renderer_(*display_),
@@ -128,6 +108,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
       display_->Suspend();
       watch_.StopForSuspend();
     }
+    if ((bits & (detail::kSuspend | detail::kContinue)) != 0) display_->Resume();
     if ((bits & (detail::kSuspend | detail::kResize | detail::kContinue)) != 0) {
       display_->Resize();  // the size may have changed while away, too
       renderer_.Invalidate();
@@ -153,7 +134,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
   }
 
   SignalWatch& watch_;
-  std::unique_ptr<NcursesDisplay> display_;
+  std::unique_ptr<TerminfoDisplay> display_;
   detail::Renderer renderer_;
   TtyInput input_;
   std::unique_ptr<vpc::VirtualPc> pc_;
@@ -164,9 +145,9 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
 };
 
 // Terminfo may not know $TERM (a new terminal on an old system): fall back on the common types.
-std::unique_ptr<NcursesDisplay> OpenDisplay(int fd) {
+std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd) {
   for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "vt100"}) {
-    if (std::unique_ptr<NcursesDisplay> display = NcursesDisplay::Open(fd, type)) return display;
+    if (std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(fd, type)) return display;
   }
   return nullptr;
 }
@@ -179,21 +160,21 @@ int RunInTerminal(const char* program_name, const std::function<void(vpc::Virtua
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
     return 1;
   }
-  termios shell_modes{};
-  if (tcgetattr(fd, &shell_modes) != 0) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0) {
     close(fd);
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
     return 1;
   }
-  Utf8Locale locale;
   int status = 1;
   {
-    SignalWatch watch;  // in place before ncurses starts, so it leaves the signals to us
-    std::unique_ptr<NcursesDisplay> display = OpenDisplay(fd);
+    SignalWatch watch;
+    std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd);
     if (display == nullptr) {
       std::fprintf(stderr, "%s: terminal type not known to terminfo\n", program_name);
     } else {
-      detail::ArmEmergencyRestore(fd, shell_modes, display->restore_bytes());
+      detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
+      display->Start();
       Session session(fd, watch, std::move(display));
       status = session.Run(program);
     }

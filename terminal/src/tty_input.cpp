@@ -1,6 +1,5 @@
 #include "tty_input.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <term.h>
 #include <unistd.h>

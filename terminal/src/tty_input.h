@@ -1,12 +1,12 @@
 // Keys from a real terminal: raw bytes read from its descriptor, decoded with the terminal's
-// terminfo keys. The only file pair that asks ncurses about input.
+// terminfo keys. The only file pair that asks terminfo about input.
 #pragma once
 
 #include "key_decoder.h"
 
 namespace terminal::detail {
 
-// Looks capabilities up in the terminfo entry ncurses has loaded.
+// Looks capabilities up in the terminfo entry loaded (LoadCapabilities).
 CapabilityLookup TerminfoLookup();
 
 class TtyInput {

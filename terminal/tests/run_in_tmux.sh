@@ -49,7 +49,8 @@ wait_file() {
 }
 
 # start TERM: a fresh session running the demo under a shell that survives the hang-up, records
-# the demo's status and the terminal's modes afterwards, and keeps the pane until the test ends.
+# the demo's status and the terminal's modes afterwards, writes a prompt where the cursor was
+# left, and keeps the pane until the test ends.
 start() {
   if [ -n "${run:-}" ]; then
     touch "$run/done"
@@ -59,7 +60,7 @@ start() {
   run="$work/$runs"
   mkdir "$run"
   tmx new-session -d -s demo -x 80 -y 25 \
-    "trap : HUP; TERM=$1 LANG=C.UTF-8 '$demo'; echo \$? >'$run/status'; stty -a >'$run/stty' 2>&1; while [ ! -e '$run/done' ] && [ ! -e '$work/done' ]; do sleep 0.2; done"
+    "trap : HUP; TERM=$1 LANG=C.UTF-8 '$demo'; s=\$?; printf 'prompt> '; echo \$s >'$run/status'; stty -a >'$run/stty' 2>&1; while [ ! -e '$run/done' ] && [ ! -e '$work/done' ]; do sleep 0.2; done"
   tmx set-option -g window-size manual 2>/dev/null
   wait_for 'press keys' || fail "$1: demo did not start"
 }
@@ -70,13 +71,16 @@ expect_key() {
   wait_for "key $2" || fail "key $1 should give $2"
 }
 
-# check_left LABEL STATUS: the demo ended with STATUS, its screen is still there, the terminal is
-# back in its ordinary modes.
+# check_left LABEL STATUS: the demo ended with STATUS, its screen is still there with the prompt on
+# the line below the cursor (row 3), on the normal screen, and the terminal is in its ordinary modes.
 check_left() {
   wait_file "$run/status" || { fail "$1: no exit status"; return; }
   [ "$(cat "$run/status")" = "$2" ] || fail "$1: exit status $(cat "$run/status"), want $2"
   wait_file "$run/stty"
   screen | head -n 1 | grep -qF '╔══╗ demo ☺' || fail "$1: the last screen did not stay"
+  # The shell reports a job killed by a signal before its prompt.
+  screen | sed -n 5p | grep -qE '^(prompt>|Terminated)' || fail "$1: the prompt is not below the cursor"
+  [ "$(tmx display-message -p -t demo '#{alternate_on}')" = 0 ] || fail "$1: on the alternate screen"
   grep -qE '(^| )-icanon( |$)|(^| )-echo( |$)|(^| )-isig( |$)' "$run/stty" &&
     fail "$1: terminal left in raw mode: $(cat "$run/stty")"
 }

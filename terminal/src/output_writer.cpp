@@ -1,0 +1,191 @@
+#include "output_writer.h"
+
+namespace terminal::detail {
+
+OutputWriter::OutputWriter(const Capabilities& caps) : caps_(caps) {
+  if (caps_.colors > 0) {
+    for (int colour = 0; colour < 16 && colour < caps_.colors; ++colour) {
+      setaf_[colour] = Expand(caps_.setaf, colour);
+      setab_[colour] = Expand(caps_.setab, colour);
+    }
+  }
+  out_.reserve(8192);
+}
+
+void OutputWriter::SetSize(TerminalSize size) {
+  width_ = size.columns;
+  height_ = size.rows;
+}
+
+void OutputWriter::Clear() {
+  SetSgr(Sgr{});  // so a terminal that clears in the current background clears in its own
+  out_ += caps_.clear;
+  row_ = caps_.clear.empty() ? -1 : 0;
+  column_ = 0;
+}
+
+void OutputWriter::Forget() {
+  row_ = -1;
+  sgr_.reset();
+  shape_.reset();
+}
+
+void OutputWriter::Release(int row) {
+  out_ += caps_.rmkx;
+  out_ += caps_.sgr0;
+  out_ += caps_.cnorm;
+  if (row < height_) {
+    out_ += Expand(caps_.cup, row, 0);
+  } else {
+    out_ += Expand(caps_.cup, height_ - 1, 0);
+    out_ += "\r\n";
+  }
+  Forget();
+}
+
+OutputWriter::Sgr OutputWriter::SgrOf(const CellLook& look) const {
+  Sgr sgr;
+  sgr.blink = look.blink;
+  if (look.coloured && caps_.colors > 0) {
+    const TerminalColours colours = TerminalColoursOf(look, caps_.colors);
+    // The PC's grey on black is the terminal's own pair: most cells need no colours at all.
+    if (colours.foreground != 7 || colours.background != 0) {
+      sgr.foreground = colours.foreground;
+      sgr.background = colours.background;
+    }
+    sgr.bold = colours.bold;
+  } else if (look.coloured) {
+    sgr.bold = (look.foreground & 8) != 0;
+    sgr.reverse = (look.background & 7) > (look.foreground & 7);
+  } else {
+    sgr.bold = look.bold;
+    sgr.underline = look.underline;
+    sgr.reverse = look.reverse;
+  }
+  return sgr;
+}
+
+void OutputWriter::SetSgr(const Sgr& want) {
+  if (sgr_ == want) return;
+  Sgr now = sgr_.value_or(Sgr{});
+  // Terminfo has no way to turn bold, blink or reverse off alone; sgr0 turns everything off.
+  const bool reset = !sgr_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
+                     (now.reverse && !want.reverse) ||
+                     (now.underline && !want.underline && caps_.rmul.empty()) ||
+                     (now.foreground >= 0 && want.foreground < 0 && caps_.op.empty());
+  if (reset) {
+    out_ += caps_.sgr0;
+    now = Sgr{};
+  }
+  if (now.underline && !want.underline) out_ += caps_.rmul;
+  if (want.foreground < 0) {
+    if (now.foreground >= 0) out_ += caps_.op;
+  } else {
+    if (want.foreground != now.foreground) out_ += setaf_[want.foreground];
+    if (want.background != now.background) out_ += setab_[want.background];
+  }
+  if (want.bold && !now.bold) out_ += caps_.bold;
+  if (want.blink && !now.blink) out_ += caps_.blink;
+  if (want.underline && !now.underline) out_ += caps_.smul;
+  if (want.reverse && !now.reverse) out_ += caps_.rev;
+  sgr_ = want;
+}
+
+void OutputWriter::MoveTo(int row, int column) {
+  if (!caps_.msgr && sgr_ && (sgr_->bold || sgr_->underline || sgr_->reverse || sgr_->blink)) {
+    // This terminal may smear attributes (colours aside) along a move.
+    out_ += caps_.sgr0;
+    sgr_ = Sgr{};
+  }
+  std::string best =
+      row == 0 && column == 0 && !caps_.home.empty() ? caps_.home : Expand(caps_.cup, row, column);
+  const auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) {
+      best = std::move(candidate);
+    }
+  };
+  if (row_ >= 0 && column_ < width_) {  // relative moves need a cursor known to be in a cell
+    if (row == row_) {
+      if (column == 0) consider(caps_.cr);
+      if (column == column_ + 1) consider(caps_.cuf1);
+      if (column == column_ - 1) consider(caps_.cub1);
+      consider(Expand(caps_.hpa, column));
+      if (column > column_) consider(Expand(caps_.cuf, column - column_));
+      if (column < column_) consider(Expand(caps_.cub, column_ - column));
+    } else if (column == column_) {
+      consider(Expand(caps_.vpa, row));
+    }
+  }
+  out_ += best;
+  row_ = row;
+  column_ = column;
+}
+
+void OutputWriter::AdvancePast(int row, int column) {
+  if (column + 1 < width_) {
+    row_ = row;
+    column_ = column + 1;
+  } else if (!caps_.am) {
+    row_ = -1;  // stays in the last column on most such terminals, but not on all
+  } else if (caps_.xenl) {
+    row_ = row;
+    column_ = width_;
+  } else if (row + 1 < height_) {
+    row_ = row + 1;
+    column_ = 0;
+  } else {
+    row_ = -1;
+  }
+}
+
+void OutputWriter::Put(int row, int column, char32_t glyph, const CellLook& look) {
+  const bool corner = row == height_ - 1 && column == width_ - 1 && caps_.am && !caps_.xenl;
+  const bool margins_switch = !caps_.rmam.empty() && !caps_.smam.empty();
+  if (corner && !margins_switch) return;
+  // After the last column of a row, automatic margins carry the next character to the next row.
+  const bool continues = row_ >= 0 && column_ == width_ && column == 0 && row == row_ + 1;
+  if (!continues && !At(row, column)) MoveTo(row, column);
+  SetSgr(SgrOf(look));
+  if (corner) {
+    out_ += caps_.rmam;
+    AppendUtf8(glyph);
+    out_ += caps_.smam;
+    row_ = -1;
+    return;
+  }
+  AppendUtf8(glyph);
+  AdvancePast(row, column);
+}
+
+void OutputWriter::PlaceCursor(int row, int column, CursorShape shape) {
+  if (shape == CursorShape::kHidden) {
+    if (shape_ != shape) out_ += caps_.civis;
+    shape_ = shape;
+    return;
+  }
+  if (!At(row, column)) MoveTo(row, column);
+  if (shape_ != shape) {
+    out_ += shape == CursorShape::kBlock && !caps_.cvvis.empty() ? caps_.cvvis : caps_.cnorm;
+  }
+  shape_ = shape;
+}
+
+void OutputWriter::AppendUtf8(char32_t glyph) {
+  if (glyph < 0x80) {
+    out_ += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out_ += static_cast<char>(0xC0 | (glyph >> 6));
+    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else if (glyph < 0x10000) {
+    out_ += static_cast<char>(0xE0 | (glyph >> 12));
+    out_ += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out_ += static_cast<char>(0xF0 | (glyph >> 18));
+    out_ += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
+    out_ += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
+}
+
+}  // namespace terminal::detail

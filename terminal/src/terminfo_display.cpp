@@ -1,0 +1,111 @@
+#include "terminfo_display.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tty_modes.h"
+
+namespace terminal::detail {
+namespace {
+
+constexpr int kWriteStallMs = 1000;
+
+}  // namespace
+
+std::unique_ptr<TerminfoDisplay> TerminfoDisplay::Open(int fd, const char* term_type) {
+  termios shell_modes{};
+  if (tcgetattr(fd, &shell_modes) != 0) return nullptr;
+  const std::optional<Capabilities> caps = LoadCapabilities(fd, term_type);
+  if (!caps) return nullptr;
+  std::unique_ptr<TerminfoDisplay> display(new TerminfoDisplay(fd, *caps, shell_modes));
+  display->Resize();
+  return display;
+}
+
+TerminfoDisplay::TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes)
+    : fd_(fd), caps_(caps), writer_(caps), shell_modes_(shell_modes) {
+  restore_bytes_ = caps_.rmkx + caps_.sgr0 + caps_.cnorm;
+}
+
+TerminfoDisplay::~TerminfoDisplay() {
+  if (taken_ && !left_) {
+    writer_.Sent();
+    writer_.Append(restore_bytes_);
+    Send();
+    tcsetattr(fd_, TCSANOW, &shell_modes_);
+  }
+  UnloadTerminfo();
+}
+
+void TerminfoDisplay::EnterProgramModes() {
+  const termios modes = ProgramModesOf(shell_modes_);
+  tcsetattr(fd_, TCSANOW, &modes);
+  taken_ = true;
+}
+
+void TerminfoDisplay::Start() {
+  EnterProgramModes();
+  writer_.Append(caps_.smkx);
+  writer_.Clear();
+}
+
+void TerminfoDisplay::Resize() {
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    size_ = {size.ws_row, size.ws_col};
+  } else {
+    size_ = {caps_.height > 0 ? caps_.height : 24, caps_.width > 0 ? caps_.width : 80};
+  }
+  writer_.SetSize(size_);
+}
+
+void TerminfoDisplay::Bell() {
+  writer_.Bell();
+  Send();
+}
+
+void TerminfoDisplay::Suspend() {
+  writer_.Release(size_.rows - 1);
+  Send();
+  tcsetattr(fd_, TCSANOW, &shell_modes_);
+  taken_ = false;
+}
+
+void TerminfoDisplay::Resume() {
+  // A shell that stopped the job may have put its own modes back in the meantime.
+  EnterProgramModes();
+  writer_.Forget();
+  writer_.Append(caps_.smkx);
+}
+
+void TerminfoDisplay::Leave(int cursor_row) {
+  if (left_) return;
+  left_ = true;
+  writer_.Release(cursor_row + 1);
+  Send();
+  tcsetattr(fd_, TCSANOW, &shell_modes_);
+  taken_ = false;
+}
+
+void TerminfoDisplay::Send() {
+  std::string_view bytes = writer_.bytes();
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd_, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else if (count < 0 && errno == EAGAIN) {
+      pollfd ready = {fd_, POLLOUT, 0};
+      if (poll(&ready, 1, kWriteStallMs) <= 0) break;
+    } else {
+      break;  // the terminal has gone: nobody left to show anything to
+    }
+  }
+  writer_.Sent();
+}
+
+}  // namespace terminal::detail

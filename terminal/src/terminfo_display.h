@@ -1,0 +1,76 @@
+// The display on a real terminal: its own modes, its size, and the output writer's bytes sent
+// with one write per draw. Terminfo describes the terminal; nothing else stands in between.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <string>
+
+#include "capabilities.h"
+#include "display.h"
+#include "output_writer.h"
+
+namespace terminal::detail {
+
+class TerminfoDisplay final : public Display {
+ public:
+  // Loads terminfo for the terminal open at `fd` (not taken over) as type `term_type` (nullptr:
+  // $TERM) and notes the terminal's modes; the terminal itself is left alone until Start. Nothing
+  // when terminfo does not know the terminal or `fd` is no terminal. One display at a time.
+  static std::unique_ptr<TerminfoDisplay> Open(int fd, const char* term_type);
+  // Gives the terminal back as Leave does, but with the cursor where it is, unless Leave did.
+  ~TerminfoDisplay() override;
+  TerminfoDisplay(const TerminfoDisplay&) = delete;
+  TerminfoDisplay& operator=(const TerminfoDisplay&) = delete;
+
+  bool has_colours() const { return caps_.colors > 0; }
+  // The modes the terminal had at Open, which every way out puts back exactly.
+  const termios& shell_modes() const { return shell_modes_; }
+  // Bytes that put the terminal's attributes, cursor and keypad back, for a signal handler.
+  const std::string& restore_bytes() const { return restore_bytes_; }
+
+  // Takes the terminal: the program's modes (ProgramModesOf), the keypad on, and a clear screen
+  // with the first Flush. The alternate screen is never used, so the last screen stays when the
+  // program ends. Pre: the last-resort restore is armed.
+  void Start();
+
+  TerminalSize Size() override { return size_; }
+  void Invalidate() override { writer_.Clear(); }
+  void Put(int row, int column, char32_t glyph, const CellLook& look) override {
+    writer_.Put(row, column, glyph, look);
+  }
+  void PlaceCursor(int row, int column, CursorShape shape) override {
+    writer_.PlaceCursor(row, column, shape);
+  }
+  void Flush() override { Send(); }
+  // Rung at once: a tone starts in the middle of work, not at a draw.
+  void Bell() override;
+
+  // Takes the terminal's real size (a resize signal came).
+  void Resize();
+  // Gives the terminal back for a while (Ctrl-Z), the cursor on its last line.
+  void Suspend();
+  // Takes it again after a stop, whoever stopped the process; the caller redraws everything.
+  void Resume();
+  // Gives the terminal back for good: its modes restored, the screen left as drawn and the
+  // cursor shown at the start of the line below `cursor_row`, where a DOS prompt would come.
+  void Leave(int cursor_row);
+
+ private:
+  TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes);
+  // Sends the writer's bytes in one write.
+  void Send();
+  void EnterProgramModes();
+
+  int fd_;
+  Capabilities caps_;
+  OutputWriter writer_;
+  termios shell_modes_;
+  TerminalSize size_{};
+  std::string restore_bytes_;
+  bool taken_ = false;
+  bool left_ = false;
+};
+
+}  // namespace terminal::detail
