@@ -186,8 +186,8 @@ inline void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t desti
   CopyBytesStepwise(bus, destination, destination_step, source, source_step, count);
 }
 
-uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, uint8_t value,
-                    int32_t step) {
+inline uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, uint8_t value,
+                           int32_t step) {
   if (uint8_t* to = bus.Run(destination, count, step)) {
     if (step == 1) {
       std::memset(to, value, count);
@@ -317,17 +317,12 @@ vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check, uint16_t vid
 uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
                    uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
   if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
-    if (uint8_t* to = VideoBus(pc->VideoMemory()).Run(destination, count, step)) {
-      pc->HideMousePointer();
-      if (step == 1) {
-        std::memset(to, value, count);
-      } else {
-        for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
-      }
-      pc->NoteVideoAccesses(count, 1);
-      pc->ShowMousePointer();
-      return static_cast<uint16_t>(destination + step * count);
-    }
+    const VideoBus bus(pc->VideoMemory());
+    pc->HideMousePointer();
+    destination = StoreBytes(bus, destination, count, value, step);
+    pc->NoteVideoAccesses(count, 1);
+    pc->ShowMousePointer();
+    return destination;
   }
   return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, burst, run);
 }
