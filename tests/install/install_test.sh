@@ -36,4 +36,11 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$work/roo
 cc -std=c99 -Wall -Wpedantic $user_flags -o "$work/c_headless" "$source_dir/examples/c_headless.c" \
   $(pkg-config --cflags --libs zentrel)
 [ "$("$work/c_headless")" = "A 07" ] || { echo "C example gave another cell" >&2; exit 1; }
+# shellcheck disable=SC2046,SC2086
+cc -std=c99 -Wall -Wpedantic $user_flags -o "$work/c_box" "$source_dir/examples/c_box.c" \
+  $(pkg-config --cflags --libs zentrel)
+status=0
+message=$(setsid -w "$work/c_box" </dev/null 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && [ "$message" = "c_box: needs a terminal" ] ||
+  { echo "C terminal example: status $status, '$message'" >&2; exit 1; }
 echo "install ok"
