@@ -1,4 +1,5 @@
-// Prints benchmark figures beside their peers or limits as ratios from the same run.
+// Prints benchmark figures beside their peers or limits as ratios from the same run: the median
+// of five repetitions of each.
 //
 // Usage in a benchmark program's main():
 //   zentrel::bench::RatioReport report;
@@ -29,7 +30,17 @@ class RatioReport {
     counter_limits_.push_back({std::move(name), std::move(counter), limit});
   }
 
+  // Runs every benchmark five times and compares the medians, so one noisy repetition does not
+  // decide a ratio; flags given on the command line come later and win.
   int Run(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregates_only[] = "--benchmark_report_aggregates_only=true";
+    static char min_time[] = "--benchmark_min_time=0.2";
+    args.insert(args.begin() + 1, {repetitions, aggregates_only, min_time});
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector collector;
@@ -69,7 +80,9 @@ class RatioReport {
     void ReportRuns(const std::vector<Run>& runs) override {
       ConsoleReporter::ReportRuns(runs);
       for (const auto& run : runs) {
-        const std::string name = run.benchmark_name();
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Aggregate && !median) continue;
+        const std::string name = run.run_name.str();
         cpu_ns[name] = run.GetAdjustedCPUTime();
         for (const auto& [key, counter] : run.counters) counters[name + " " + key] = counter.value;
       }
