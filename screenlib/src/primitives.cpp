@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "installed_pc.h"
+#include "video_bus.h"
 
 namespace zentrel::detail {
 namespace {
@@ -21,41 +22,6 @@ constexpr uint32_t kFillRunStores = 187;
 // the status port, the library must not hang.
 constexpr uint32_t kMaxStatusPolls = 16384;
 
-// The video buffer as seen from VideoSeg:0 for the length of one call.
-class VideoBus {
- public:
-  explicit VideoBus(std::span<uint8_t> memory)
-      : memory_(memory.data()),
-        size_(static_cast<int64_t>(memory.size())),
-        base_(int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase}) {}
-
-  uint8_t Read(uint16_t offset) const {
-    const int64_t i = base_ + offset;
-    return InBuffer(i) ? memory_[i] : 0xFF;
-  }
-  void Write(uint16_t offset, uint8_t value) const {
-    const int64_t i = base_ + offset;
-    if (InBuffer(i)) memory_[i] = value;
-  }
-
-  // The first byte of a run of `count` bytes `step` apart, when the whole run lies in the buffer
-  // without wrapping its offset; otherwise null and the caller goes byte by byte.
-  uint8_t* Run(uint16_t offset, uint32_t count, int32_t step) const {
-    if (count == 0) return nullptr;
-    const int64_t last_offset = int64_t{offset} + int64_t{step} * (count - 1);
-    if (last_offset < 0 || last_offset > 0xFFFF) return nullptr;
-    if (!InBuffer(base_ + offset) || !InBuffer(base_ + last_offset)) return nullptr;
-    return memory_ + base_ + offset;
-  }
-
- private:
-  bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
-
-  uint8_t* memory_;
-  int64_t size_;
-  int64_t base_;
-};
-
 template <typename Pc>
 class MousePointerHidden {
  public:
@@ -67,10 +33,6 @@ class MousePointerHidden {
  private:
   Pc& pc_;
 };
-
-bool Synchronised(uint8_t snow_check, uint16_t video_mode) {
-  return video_mode != 7 && snow_check != 0;
-}
 
 template <typename Pc>
 void WaitWhileStatus(Pc& pc, uint8_t bit, bool set) {
@@ -120,28 +82,6 @@ void CopyByte(const VideoBus& bus, BytePlace& destination, int32_t destination_s
   }
 }
 
-// Where `count` bytes `step` apart start in memory, if they may be touched there directly.
-uint8_t* DirectRun(const VideoBus& bus, const BytePlace& place, uint32_t count, int32_t step) {
-  return place.in_video() ? bus.Run(place.offset, count, step) : place.memory;
-}
-
-void Advance(BytePlace& place, uint32_t count, int32_t step) {
-  if (place.in_video()) {
-    place.offset = static_cast<uint16_t>(place.offset + int64_t{step} * count);
-  } else {
-    place.memory += int64_t{step} * count;
-  }
-}
-
-// Whether one block move of `count` bytes gives the bytes a byte loop gives: the loop reads each
-// byte before overwriting it unless it runs into its own output. `to` and `from` are the first
-// bytes the loop touches.
-bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t count, bool forward) {
-  const auto t = reinterpret_cast<uintptr_t>(to);
-  const auto f = reinterpret_cast<uintptr_t>(from);
-  return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
-}
-
 // Copies `count` bytes one by one, in order, as the CPU would: the general case, byte by byte
 // where a run leaves the buffer or its steps differ.
 [[gnu::noinline]] void CopyBytesStepwise(const VideoBus& bus, BytePlace& destination,
@@ -184,22 +124,6 @@ inline void CopyBytes(const VideoBus& bus, BytePlace& destination, int32_t desti
     }
   }
   CopyBytesStepwise(bus, destination, destination_step, source, source_step, count);
-}
-
-inline uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t count, uint8_t value,
-                           int32_t step) {
-  if (uint8_t* to = bus.Run(destination, count, step)) {
-    if (step == 1) {
-      std::memset(to, value, count);
-    } else {
-      for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
-    }
-  } else {
-    for (uint32_t i = 0; i < count; ++i) {
-      bus.Write(static_cast<uint16_t>(destination + int64_t{step} * i), value);
-    }
-  }
-  return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
 // The synchronised loops, kept out of line so the direct path stays small.
@@ -252,9 +176,9 @@ template <typename Pc>
   }
 }
 
-[[gnu::noinline]] uint16_t FillBytesGeneral(uint16_t destination, uint16_t count, uint8_t value,
-                                            int16_t step, uint8_t snow_check, uint16_t video_mode,
-                                            uint32_t burst, uint32_t run) {
+// The general road of both fill primitives, which differ only in their burst and run sizes.
+uint16_t FillBytesGeneral(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                          uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
   return WithInstalledPc([&](auto& pc) -> uint16_t {
     MousePointerHidden hidden(pc);
     if (count == 0) return destination;
@@ -266,65 +190,6 @@ template <typename Pc>
     pc.NoteVideoAccesses(count, 1);
     return destination;
   });
-}
-
-[[gnu::noinline]] CopyPlaces PutBytesGeneral(uint16_t destination, BytePlace source, uint16_t count,
-                                             int16_t destination_step, int16_t direction,
-                                             uint8_t snow_check, uint16_t video_mode) {
-  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
-    MousePointerHidden hidden(pc);
-    BytePlace to = BytePlace::Video(destination);
-    if (count == 0) return {to, source};
-    const VideoBus bus(pc.VideoMemory());
-    if (Synchronised(snow_check, video_mode)) {
-      CopySynchronised(pc, bus, to, destination_step, source, direction, count);
-    } else {
-      CopyBytes(bus, to, destination_step, source, direction, count);
-      pc.NoteVideoAccesses(count, 1);
-    }
-    return {to, source};
-  });
-}
-
-[[gnu::noinline]] GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
-                                            int16_t source_step, uint8_t snow_check,
-                                            uint16_t video_mode) {
-  return WithInstalledPc([&](auto& pc) -> GetPlaces {
-    MousePointerHidden hidden(pc);
-    BytePlace to = BytePlace::Memory(destination);
-    BytePlace from = BytePlace::Video(source);
-    if (count == 0) return {destination, source};
-    const VideoBus bus(pc.VideoMemory());
-    if (Synchronised(snow_check, video_mode)) {
-      CopySynchronised(pc, bus, to, 1, from, source_step, count);
-    } else {
-      CopyBytes(bus, to, 1, from, source_step, count);
-      pc.NoteVideoAccesses(count, 1);
-    }
-    return {to.memory, from.offset};
-  });
-}
-
-// The common road of every primitive: the installed virtual PC, the direct path and a run that
-// lies wholly in the buffer. Kept small and inline, with the mouse pointer hidden around the
-// block operation; everything else takes the general road.
-vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check, uint16_t video_mode) {
-  vpc::VirtualPc* pc = installed_virtual_pc;
-  if (pc == nullptr || count == 0 || Synchronised(snow_check, video_mode)) return nullptr;
-  return pc;
-}
-
-uint16_t FillBytes(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                   uint8_t snow_check, uint16_t video_mode, uint32_t burst, uint32_t run) {
-  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
-    const VideoBus bus(pc->VideoMemory());
-    pc->HideMousePointer();
-    destination = StoreBytes(bus, destination, count, value, step);
-    pc->NoteVideoAccesses(count, 1);
-    pc->ShowMousePointer();
-    return destination;
-  }
-  return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, burst, run);
 }
 
 }  // namespace
@@ -356,52 +221,51 @@ CopyPlaces MoveCellsSync(BytePlace destination, BytePlace source, uint16_t count
   });
 }
 
-CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
-                        int16_t destination_step, int16_t direction, uint8_t snow_check,
-                        uint16_t video_mode) {
-  vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
-  if (pc != nullptr && destination_step == direction && (direction == 1 || direction == -1)) {
-    const VideoBus bus(pc->VideoMemory());
-    uint8_t* to = bus.Run(destination, count, direction);
-    const uint8_t* from = DirectRun(bus, source, count, direction);
-    if (to != nullptr && from != nullptr && SameAsByteLoop(to, from, count, direction == 1)) {
-      const uint32_t back = direction == 1 ? 0 : count - 1;
-      pc->HideMousePointer();
-      std::memmove(to - back, from - back, count);
-      pc->NoteVideoAccesses(count, 1);
-      pc->ShowMousePointer();
-      Advance(source, count, direction);
-      return {BytePlace::Video(static_cast<uint16_t>(destination + direction * count)), source};
+CopyPlaces PutBytesGeneral(uint16_t destination, BytePlace source, uint16_t count,
+                           int16_t destination_step, int16_t direction, uint8_t snow_check,
+                           uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> CopyPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Video(destination);
+    if (count == 0) return {to, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, destination_step, source, direction, count);
+    } else {
+      CopyBytes(bus, to, destination_step, source, direction, count);
+      pc.NoteVideoAccesses(count, 1);
     }
-  }
-  return PutBytesGeneral(destination, source, count, destination_step, direction, snow_check,
-                         video_mode);
+    return {to, source};
+  });
 }
 
-uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                        uint8_t snow_check, uint16_t video_mode) {
-  return FillBytes(destination, count, value, step, snow_check, video_mode, kFillBurstStores,
-                   kFillRunStores);
-}
-
-uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                       uint8_t snow_check, uint16_t video_mode) {
-  return FillBytes(destination, count, value, step, snow_check, video_mode, 0, count);
-}
-
-GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count, int16_t source_step,
-                       uint8_t snow_check, uint16_t video_mode) {
-  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
-      pc != nullptr && source_step == 1) {
-    if (const uint8_t* run = VideoBus(pc->VideoMemory()).Run(source, count, 1)) {
-      pc->HideMousePointer();
-      std::memcpy(destination, run, count);
-      pc->NoteVideoAccesses(count, 1);
-      pc->ShowMousePointer();
-      return {destination + count, static_cast<uint16_t>(source + count)};
+GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
+                          int16_t source_step, uint8_t snow_check, uint16_t video_mode) {
+  return WithInstalledPc([&](auto& pc) -> GetPlaces {
+    MousePointerHidden hidden(pc);
+    BytePlace to = BytePlace::Memory(destination);
+    BytePlace from = BytePlace::Video(source);
+    if (count == 0) return {destination, source};
+    const VideoBus bus(pc.VideoMemory());
+    if (Synchronised(snow_check, video_mode)) {
+      CopySynchronised(pc, bus, to, 1, from, source_step, count);
+    } else {
+      CopyBytes(bus, to, 1, from, source_step, count);
+      pc.NoteVideoAccesses(count, 1);
     }
-  }
-  return GetBytesGeneral(destination, source, count, source_step, snow_check, video_mode);
+    return {to.memory, from.offset};
+  });
+}
+
+uint16_t FillBytesBurstGeneral(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                               uint8_t snow_check, uint16_t video_mode) {
+  return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, kFillBurstStores,
+                          kFillRunStores);
+}
+
+uint16_t FillBytesSyncGeneral(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
+                              uint8_t snow_check, uint16_t video_mode) {
+  return FillBytesGeneral(destination, count, value, step, snow_check, video_mode, 0, count);
 }
 
 }  // namespace zentrel::detail
