@@ -7,27 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "primitives.h"
 
 namespace {
 
+using zentrel::fuzz::Input;
+
 using zentrel::detail::BytePlace;
-
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return size_ == 0; }
-  uint8_t Byte() {
-    if (size_ == 0) return 0;
-    --size_;
-    return *data_++;
-  }
-  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
 
 int16_t Step(uint8_t choice) {
   static constexpr int16_t kSteps[] = {1, 2, -1, -2, 80, 160, -160, 0};
