@@ -9,7 +9,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/terminal-tmux-XXXXXX") || exit 1
 server="zentrel-terminal-$$"
 runs=0
 # Each run gets its own server, so one going down cannot take the next with it.
-tmx() { tmux -L "$server-$runs" -f /dev/null "$@"; }
+# The socket lives in the work folder, so nothing is left behind in tmux's own folder.
+tmx() { tmux -S "$work/$server-$runs" -f /dev/null "$@"; }
 cleanup() {
   touch "$work/done"
   sleep 0.3

@@ -11,7 +11,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/scrtest-e2e-XXXXXX") || exit 1
 sessions=0
 server="zentrel-$$-0"
 unset TMUX
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+# The socket lives in the work folder, so nothing is left behind in tmux's own folder.
+tm() { tmux -S "$work/$server" -f /dev/null "$@"; }
 trap 'touch "$work/done"; tm kill-server 2>/dev/null; sleep 0.3; rm -rf "$work"' EXIT
 failures=0
 fail() {
