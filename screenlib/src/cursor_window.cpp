@@ -4,12 +4,14 @@
 #include <screenlib/video_state.h>
 
 #include "primitives.h"
+#include "words.h"
 
 namespace {
 
-uint8_t Decremented(uint16_t coordinate) { return static_cast<uint8_t>(coordinate - 1); }
-uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word); }
-uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
+using zentrel::detail::Decremented;
+using zentrel::detail::HighByte;
+using zentrel::detail::LowByte;
+
 uint16_t Corner(uint8_t row, uint8_t column) { return static_cast<uint16_t>(row << 8 | column); }
 
 zentrel::CursorPlace ShownPageCursor() {

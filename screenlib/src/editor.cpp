@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "key_code.h"
 #include "primitives.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 namespace detail = zentrel::detail;
 
 constexpr uint16_t kMaxField = 255;
-constexpr uint16_t kCharacterBase = 0x84;
 constexpr uint16_t kReservedCodes = 999;  // codes from here on end editing
 constexpr uint16_t kFirstTypable = 0x20;
 
@@ -139,9 +139,9 @@ class LineEditor {
       default:
         break;
     }
-    if (code < kCharacterBase) return Outcome::kRefused;
+    if (code < zentrel::detail::kCharacterCodeBase) return Outcome::kRefused;
     // Codes past FFh + 84h come from no key; they have no place in the character set.
-    const uint16_t character = code - kCharacterBase;
+    const uint16_t character = code - zentrel::detail::kCharacterCodeBase;
     if (character < kFirstTypable || character > 0xFF || !InSet(accepted, character)) {
       return Outcome::kRefused;
     }

@@ -7,14 +7,12 @@
 #include <utility>
 
 #include "primitives.h"
+#include "words.h"
 
 namespace zentrel::detail {
 namespace {
 
 // 16-bit arithmetic throughout, as the adapter addresses its memory.
-uint16_t Add(uint16_t a, int b) { return static_cast<uint16_t>(a + b); }
-uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
-uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word); }
 
 // Rows are VideoCols cells apart: the step of a column run.
 int16_t RowBytes() { return static_cast<int16_t>(VideoCols * 2); }

@@ -2,9 +2,9 @@
 #include <screenlib/keyboard.h>
 #include <screenlib/pc_services.h>
 
-namespace {
+#include "key_code.h"
 
-constexpr uint16_t kCharacterBase = 0x84;
+namespace {
 
 uint16_t KeyCode(zentrel::KeyPair key) {
   const uint16_t pair = static_cast<uint16_t>(key.scan << 8 | key.character);
@@ -19,7 +19,7 @@ uint16_t KeyCode(zentrel::KeyPair key) {
     case 0x1C0D:  // Enter
       return key.character;
     default:
-      return key.character + kCharacterBase;
+      return key.character + zentrel::detail::kCharacterCodeBase;
   }
 }
 

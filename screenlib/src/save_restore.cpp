@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "primitives.h"
+#include "words.h"
 
 namespace zentrel::detail {
 namespace {
-
-uint16_t Add(uint16_t a, int b) { return static_cast<uint16_t>(a + b); }
 
 // What a frame copy takes of each cell: one byte (the character or the attribute), or both.
 enum class Image { kChar, kAttr, kCell };

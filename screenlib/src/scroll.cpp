@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "primitives.h"
+#include "words.h"
 
 namespace zentrel::detail {
 namespace {
 
 constexpr uint8_t kBlank = 0x20;
-
-uint16_t Add(uint16_t a, int b) { return static_cast<uint16_t>(a + b); }
 
 enum class Side { kLeft, kRight };
 

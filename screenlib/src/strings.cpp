@@ -4,8 +4,11 @@
 #include <screenlib/video_state.h>
 
 #include "primitives.h"
+#include "words.h"
 
 namespace {
+
+using zentrel::detail::Decremented;
 
 using zentrel::detail::BytePlace;
 
@@ -31,8 +34,6 @@ void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t le
   zentrel::detail::PutBytesSync(start, BytePlace::Memory(source), length, 2, 1, snow_check,
                                 video_mode);
 }
-
-uint8_t Decremented(uint16_t coordinate) { return static_cast<uint8_t>(coordinate - 1); }
 
 // WriteSt and WriteStln: writes at the cursor and returns where the text ended, 0-based, as the
 // row and the column count from that row's start (which may pass VideoCols).
