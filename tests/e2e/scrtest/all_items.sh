@@ -13,8 +13,10 @@ command -v tmux >/dev/null 2>&1 || {
 unset TMUX
 timeout=${ZENTREL_E2E_TIMEOUT:-15}
 failures=0
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/scrtest-items-XXXXXX") || exit 1
+# The sockets live in the work folder, so nothing is left behind in tmux's own folder.
+tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 screen() { tm capture-pane -p -t e2e; }
 keys() { tm send-keys -t e2e "$@"; }
@@ -149,12 +151,10 @@ for term in xterm-256color vt100; do
   # The pane stays after scrtest ends, so its last screen can be checked.
   tm new-session -d -s e2e -x 80 -y 25 "env TERM=$term '$scrtest'" \; \
     set-option -g remain-on-exit on
-  socket_path=$(tm display-message -p '#{socket_path}')
   before=$failures
   until_shown fresh_menu || fail "no menu at start"
   [ "$failures" -eq "$before" ] && visit_all "$mono"
   tm kill-server 2>/dev/null
-  rm -f "$socket_path"  # the server leaves its socket behind
 done
 
 [ "$failures" -eq 0 ] && echo "scrtest e2e: all 41 items passed, with and without colours"
