@@ -9,7 +9,7 @@ install(TARGETS zentrel_pc_services vpc screenlib terminal
   EXPORT ZentrelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY screenlib/include/screenlib vpc/include/vpc terminal/include/terminal
+install(DIRECTORY screenlib/include/zentrel vpc/include/zentrel terminal/include/zentrel
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 foreach(program scrtest pagorn dovrin)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

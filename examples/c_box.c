@@ -1,7 +1,7 @@
 /* A framed box from C, shown in the terminal until a key is pressed; links through pkg-config:
      cc c_box.c $(pkg-config --cflags --libs zentrel) -o c_box */
-#include <screenlib/screenlib.h>
-#include <terminal/run_in_terminal.h>
+#include <zentrel/screenlib/screenlib.h>
+#include <zentrel/terminal/run_in_terminal.h>
 
 static void ShowBox(void) {
   ResetVideoState();

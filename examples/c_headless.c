@@ -1,7 +1,7 @@
 /* The screen library from C, linked through pkg-config: draws on the headless virtual PC and
    reads a cell back through the save routines. */
-#include <screenlib/screenlib.h>
 #include <stdio.h>
+#include <zentrel/screenlib/screenlib.h>
 
 int main(void) {
   uint8_t cell[2];

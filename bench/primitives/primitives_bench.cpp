@@ -2,9 +2,9 @@
 // buffer; the synchronised fill against its CPU budget on the virtual beam.
 #include <benchmark/benchmark.h>
 #include <ratio_report.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <array>
 #include <cstring>
@@ -21,8 +21,8 @@ struct Pc {
     zentrel::UsePcServices(pc);
     ResetVideoState();
   }
-  uint8_t* page() { return pc.VideoMemory().data() + vpc::kColourMemoryOffset; }
-  vpc::VirtualPc pc;
+  uint8_t* page() { return pc.VideoMemory().data() + zentrel::vpc::kColourMemoryOffset; }
+  zentrel::vpc::VirtualPc pc;
 };
 
 Pc& ThePc() {

@@ -2,12 +2,12 @@
 // same buffer, and their synchronised figures on the virtual beam.
 #include <benchmark/benchmark.h>
 #include <ratio_report.h>
-#include <screenlib/fill.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/save_restore.h>
-#include <screenlib/scroll.h>
-#include <screenlib/video_state.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/save_restore.h>
+#include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/video_state.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <array>
 #include <cstring>
@@ -23,23 +23,23 @@ constexpr int kPageBytes = kRowBytes * kRows;
 // A PC installed for the library, its page 0 the work area: monochrome in mode 7 for the direct
 // path, colour in mode 3 for the synchronised one.
 struct Pc {
-  explicit Pc(vpc::AdapterKind adapter) : pc(adapter) {}
+  explicit Pc(zentrel::vpc::AdapterKind adapter) : pc(adapter) {}
   void Use(uint8_t snow_check) {
     zentrel::UsePcServices(pc);
     ResetVideoState();
     SnowCheck = snow_check;
   }
   uint8_t* page() { return pc.VideoMemory().data() + (VideoSeg * 16 - zentrel::kVideoMemoryBase); }
-  vpc::VirtualPc pc;
+  zentrel::vpc::VirtualPc pc;
 };
 
 Pc& Monochrome() {
-  static Pc pc(vpc::AdapterKind::kMonochrome);
+  static Pc pc(zentrel::vpc::AdapterKind::kMonochrome);
   return pc;
 }
 
 Pc& Colour() {
-  static Pc pc(vpc::AdapterKind::kColour);
+  static Pc pc(zentrel::vpc::AdapterKind::kColour);
   return pc;
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-using terminal::detail::Renderer;
-using terminal::detail::ShownScreenOf;
-using terminal::detail::TerminfoDisplay;
+using zentrel::terminal::detail::Renderer;
+using zentrel::terminal::detail::ShownScreenOf;
+using zentrel::terminal::detail::TerminfoDisplay;
 
 // A pseudo-terminal of 80 x 25 with the front end drawing on its slave side.
 class PtyRig {
@@ -72,7 +72,7 @@ class PtyRig {
 
   int master_ = -1;
   int slave_ = -1;
-  vpc::VirtualPc pc_{vpc::AdapterKind::kColour};
+  zentrel::vpc::VirtualPc pc_{zentrel::vpc::AdapterKind::kColour};
   std::unique_ptr<TerminfoDisplay> display_;
   std::unique_ptr<Renderer> renderer_;
 };

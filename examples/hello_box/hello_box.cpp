@@ -1,10 +1,10 @@
 // A framed box with a greeting, shown in the terminal until a key is pressed.
-#include <screenlib/screenlib.h>
-#include <terminal/terminal.h>
+#include <zentrel/screenlib/screenlib.h>
+#include <zentrel/terminal/terminal.h>
 
 namespace {
 
-void ShowBox(vpc::VirtualPc&) {
+void ShowBox(zentrel::vpc::VirtualPc&) {
   ResetVideoState();
   ClrWin(1, 1, 80, 25, 0x07);
   SetWin(20, 9, 60, 15);
@@ -18,4 +18,4 @@ void ShowBox(vpc::VirtualPc&) {
 
 }  // namespace
 
-int main() { return terminal::RunInTerminal("hello_box", ShowBox); }
+int main() { return zentrel::terminal::RunInTerminal("hello_box", ShowBox); }

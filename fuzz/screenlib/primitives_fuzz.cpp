@@ -1,8 +1,8 @@
 // Drives the video memory primitives with arbitrary segments, offsets, counts and steps: none
 // may touch memory outside the video buffer or the caller's buffer, or leave interrupts off.
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <cstdlib>
 #include <vector>
@@ -24,7 +24,7 @@ int16_t Step(uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static vpc::VirtualPc pc;
+  static zentrel::vpc::VirtualPc pc;
   zentrel::UsePcServices(pc);
   // The caller's side of a copy, big enough for any 16-bit count in either direction.
   static std::vector<uint8_t> buffer(2 * 0x10000);

@@ -2,8 +2,8 @@
 // coordinates, counts, modes and keys, no routine may touch memory outside the video buffer or
 // the buffers it is given, leave interrupts disabled or hang. Sized std::span overloads guard the
 // caller's buffers, as an application should use them.
-#include <screenlib/screenlib.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/screenlib.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <array>
 #include <cstdlib>
@@ -15,7 +15,7 @@ namespace {
 using zentrel::fuzz::Input;
 
 // Keys for the line editor: the pairs a keyboard gives, from the input.
-class Keys : public vpc::KeySource {
+class Keys : public zentrel::vpc::KeySource {
  public:
   explicit Keys(Input& in) : in_(in) {}
   std::optional<zentrel::KeyPair> NextKey() override {
@@ -38,7 +38,7 @@ std::array<uint8_t, 32> AllCharacters() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static vpc::VirtualPc pc;
+  static zentrel::vpc::VirtualPc pc;
   zentrel::UsePcServices(pc);
   static std::array<uint8_t, 8192> image;
   static std::array<char, 256> text;
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
           EditSt(a, b, c, in.Coordinate(), in.Byte() % 4, ' ', in.Byte() & 1, 7000, 1,
                  accepted.data(), exit_keys.data(), &position, &key, buffer.data());
-        } catch (const vpc::EndOfInput&) {
+        } catch (const zentrel::vpc::EndOfInput&) {
         }
         break;
       }

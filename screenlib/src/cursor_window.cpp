@@ -1,7 +1,7 @@
 // Cursor, window, clearing and framing. All but FrameWin are BIOS calls.
-#include <screenlib/cursor_window.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include "primitives.h"
 #include "words.h"

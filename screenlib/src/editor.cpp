@@ -1,9 +1,9 @@
 // The line editor: a working copy of the caller's text, edited key by key and shown through a
 // window that scrolls sideways with the cursor.
-#include <screenlib/editor.h>
-#include <screenlib/keyboard.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/editor.h>
+#include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <algorithm>
 #include <array>

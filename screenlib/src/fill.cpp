@@ -1,7 +1,7 @@
 // Fill routines: each works out a start offset, a count and a step and leaves the stores to a
 // fill primitive, which also hides the mouse pointer and keeps to the retrace where needed.
-#include <screenlib/fill.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <initializer_list>
 #include <utility>

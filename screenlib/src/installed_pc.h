@@ -3,16 +3,16 @@
 // reached without a virtual call on every run of accesses.
 #pragma once
 
-#include <screenlib/pc_services.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 namespace zentrel::detail {
 
 // Set by UsePcServices (and the default); null while other services are installed.
-extern vpc::VirtualPc* installed_virtual_pc;
+extern zentrel::vpc::VirtualPc* installed_virtual_pc;
 
-// Calls `work` with the installed services: as a vpc::VirtualPc& where they are one, else as
-// PcServices&.
+// Calls `work` with the installed services: as a zentrel::vpc::VirtualPc& where they are one, else
+// as PcServices&.
 template <typename Work>
 decltype(auto) WithInstalledPc(Work work) {
   if (installed_virtual_pc != nullptr) [[likely]]

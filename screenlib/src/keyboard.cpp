@@ -1,6 +1,6 @@
 // Keyboard and clock: the BIOS key pair translated into the library's key code space.
-#include <screenlib/keyboard.h>
-#include <screenlib/pc_services.h>
+#include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/pc_services.h>
 
 #include "key_code.h"
 

@@ -1,4 +1,4 @@
-#include <screenlib/pc_services.h>
+#include <zentrel/screenlib/pc_services.h>
 
 #include "installed_pc.h"
 
@@ -10,14 +10,14 @@ PcServices* installed = nullptr;
 }  // namespace
 
 namespace detail {
-vpc::VirtualPc* installed_virtual_pc = nullptr;
+zentrel::vpc::VirtualPc* installed_virtual_pc = nullptr;
 }  // namespace detail
 
 PcServices& CurrentPcServices() {
   if (installed == nullptr) {
     // Without a front end the library draws on a PC that nobody sees: tests and tools work
     // with no set-up.
-    static vpc::VirtualPc headless(vpc::AdapterKind::kColour);
+    static zentrel::vpc::VirtualPc headless(zentrel::vpc::AdapterKind::kColour);
     UsePcServices(headless);
   }
   return *installed;
@@ -25,7 +25,7 @@ PcServices& CurrentPcServices() {
 
 void UsePcServices(PcServices& services) {
   installed = &services;
-  detail::installed_virtual_pc = dynamic_cast<vpc::VirtualPc*>(&services);
+  detail::installed_virtual_pc = dynamic_cast<zentrel::vpc::VirtualPc*>(&services);
 }
 
 }  // namespace zentrel

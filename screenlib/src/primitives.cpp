@@ -1,7 +1,7 @@
 #include "primitives.h"
 
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <algorithm>
 #include <cstring>

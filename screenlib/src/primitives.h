@@ -76,8 +76,8 @@ GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
 // Their common road, inline at every call site: the installed virtual PC, the direct path and a
 // run that lies wholly in the buffer, with the mouse pointer hidden around one block operation.
 
-inline uint16_t DirectFill(vpc::VirtualPc& pc, uint16_t destination, uint16_t count, uint8_t value,
-                           int16_t step) {
+inline uint16_t DirectFill(zentrel::vpc::VirtualPc& pc, uint16_t destination, uint16_t count,
+                           uint8_t value, int16_t step) {
   const VideoBus bus(pc.VideoMemory());
   pc.HideMousePointer();
   destination = StoreBytes(bus, destination, count, value, step);
@@ -88,7 +88,7 @@ inline uint16_t DirectFill(vpc::VirtualPc& pc, uint16_t destination, uint16_t co
 
 inline uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
                                uint8_t snow_check, uint16_t video_mode) {
-  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
+  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
     return DirectFill(*pc, destination, count, value, step);
   }
   return FillBytesBurstGeneral(destination, count, value, step, snow_check, video_mode);
@@ -96,7 +96,7 @@ inline uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t val
 
 inline uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
                               uint8_t snow_check, uint16_t video_mode) {
-  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
+  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
     return DirectFill(*pc, destination, count, value, step);
   }
   return FillBytesSyncGeneral(destination, count, value, step, snow_check, video_mode);
@@ -105,7 +105,7 @@ inline uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t valu
 inline CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
                                int16_t destination_step, int16_t direction, uint8_t snow_check,
                                uint16_t video_mode) {
-  vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+  zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
   if (pc != nullptr && destination_step == direction && (direction == 1 || direction == -1)) {
     const VideoBus bus(pc->VideoMemory());
     uint8_t* to = bus.Run(destination, count, direction);
@@ -126,7 +126,7 @@ inline CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t 
 
 inline GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count,
                               int16_t source_step, uint8_t snow_check, uint16_t video_mode) {
-  if (vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
+  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
       pc != nullptr && source_step == 1) {
     if (const uint8_t* run = VideoBus(pc->VideoMemory()).Run(source, count, 1)) {
       pc->HideMousePointer();

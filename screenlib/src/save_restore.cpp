@@ -1,7 +1,7 @@
 // Frame and screen save/restore: the frames go row by row through the byte primitives, the
 // screen runs in one burst move.
-#include <screenlib/save_restore.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/save_restore.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // Scrolling. Sideways scrolls move each row in video memory with one byte copy and two blanking
 // passes; vertical scrolls are one BIOS call.
-#include <screenlib/pc_services.h>
-#include <screenlib/scroll.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <utility>
 

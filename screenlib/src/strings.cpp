@@ -1,7 +1,7 @@
 // String output: attributes first, then characters, through the video memory primitives.
-#include <screenlib/pc_services.h>
-#include <screenlib/strings.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/strings.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include "primitives.h"
 #include "words.h"

@@ -2,8 +2,8 @@
 // road (primitives.h) and their general road (primitives.cpp) are made of.
 #pragma once
 
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <cstdint>
 #include <cstring>
@@ -104,8 +104,9 @@ inline uint16_t StoreBytes(const VideoBus& bus, uint16_t destination, uint32_t c
 // The common road of every primitive: the installed virtual PC, the direct path and a run that
 // lies wholly in the buffer. Kept small and inline, with the mouse pointer hidden around the
 // block operation; everything else takes the general road.
-inline vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check, uint16_t video_mode) {
-  vpc::VirtualPc* pc = installed_virtual_pc;
+inline zentrel::vpc::VirtualPc* DirectVirtualPc(uint16_t count, uint8_t snow_check,
+                                                uint16_t video_mode) {
+  zentrel::vpc::VirtualPc* pc = installed_virtual_pc;
   if (pc == nullptr || count == 0 || Synchronised(snow_check, video_mode)) return nullptr;
   return pc;
 }

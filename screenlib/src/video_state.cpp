@@ -1,6 +1,6 @@
 // The public variables and the routines that keep them in step with the BIOS.
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 extern "C" {
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <screenlib/cursor_window.h>
+#include <zentrel/screenlib/cursor_window.h>
 
 #include <algorithm>
 #include <string>
@@ -51,7 +51,7 @@ TEST(Cursor, PlacedAndReadOnTheShownPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    VirtualScreen screen(vpc::AdapterKind::kColour, c.mode);
+    VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, c.mode);
     SetVideoPage(c.page);
     GotoxyAbs(c.column, c.row);
     EXPECT_EQ(WhereXAbs(), c.where_x);
@@ -155,7 +155,7 @@ TEST(Window, ClrWinBlanksTheRectangleOnly) {
 }
 
 TEST(Window, BiosRoutinesActInAGraphicsMode) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   ClrWin(1, 1, 40, 25, 0x1E);
   const auto cells = screen.pc().ShownCells();  // the console grid of the graphics mode
   for (size_t i = 1; i < cells.size(); i += 2) ASSERT_EQ(cells[i], 0x1E) << i;
@@ -184,7 +184,7 @@ TEST(FrameWin, BoxFramedInTwelveRunsAndWindowShrunk) {
   // Top row, right column, left column, bottom row; each column's characters before its
   // attributes, each row's attributes between its corners.
   std::vector<uint32_t> runs;
-  for (const vpc::AccessRecord& r : screen.pc().beam().log()) runs.push_back(r.count);
+  for (const zentrel::vpc::AccessRecord& r : screen.pc().beam().log()) runs.push_back(r.count);
   EXPECT_EQ(runs, (std::vector<uint32_t>{1, 51, 49, 1, 3, 3, 3, 3, 1, 51, 49, 1}));
 }
 
@@ -269,7 +269,7 @@ TEST(FrameWin, NarrowAndDegenerateWindows) {
 }
 
 TEST(FrameWin, GraphicsModeDrawsNothingAndKeepsTheWindow) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   SetWin(2, 2, 20, 10);
   const std::vector<uint8_t> before = Memory(screen);
   Frame();

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <screenlib/editor.h>
+#include <zentrel/screenlib/editor.h>
 
 #include <algorithm>
 #include <array>
@@ -391,7 +391,7 @@ TEST(EditSt, RefusedKeysSoundTheToneAndChangeNothing) {
 }
 
 TEST(EditSt, InsShowsTheModeInTheCursorShapeAndBothSurviveTheCall) {
-  VirtualScreen screen(vpc::AdapterKind::kMonochrome, 7);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kMonochrome, 7);
   ASSERT_EQ(CursorSize, 0x0C0D);
   char text[32] = "abc";
   uint16_t position = 1;
@@ -449,7 +449,7 @@ TEST(EditSt, StaysInsideBuffersOfExactlyTheFieldLengthPlusOne) {
 }
 
 TEST(EditSt, InAGraphicsModeReturnsTheStartAndTouchesNothing) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   for (const KeyPair& k : Script("a<F10>")) screen.keys().Add(k);
   const std::vector<uint8_t> memory(screen.pc().VideoMemory().begin(),
                                     screen.pc().VideoMemory().end());

@@ -3,8 +3,8 @@
 // a stray byte anywhere in the 64 KiB, on or off the page.
 #pragma once
 
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <cstdint>
 #include <sstream>

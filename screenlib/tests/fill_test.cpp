@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <screenlib/fill.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <string>
 #include <vector>
@@ -92,8 +92,9 @@ const FillCase kFillCases[] = {
 TEST(Fill, TableOnDirectAndSynchronisedPaths) {
   for (const FillCase& c : kFillCases) {
     for (uint8_t snow_check : {0, 1}) {
-      VirtualScreen screen(c.mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour,
-                           c.mode);
+      VirtualScreen screen(
+          c.mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour,
+          c.mode);
       SetVideoPage(c.page);
       SnowCheck = snow_check;
       ExpectedMemory expected(screen);
@@ -111,7 +112,7 @@ TEST(Fill, TableOnDirectAndSynchronisedPaths) {
 }
 
 TEST(Fill, GraphicsModesWriteNothing) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   const std::vector<uint8_t> before(screen.pc().VideoMemory().begin(),
                                     screen.pc().VideoMemory().end());
   for (uint16_t mode : {4, 5, 6, 8, 0x13, 0xFF, 0x0104}) {

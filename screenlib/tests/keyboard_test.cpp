@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <screenlib/keyboard.h>
+#include <zentrel/screenlib/keyboard.h>
 
 #include "virtual_screen.h"
 

@@ -21,9 +21,9 @@ struct AccessRun {
   bool operator==(const AccessRun&) const = default;
 };
 
-std::vector<AccessRun> SynchronisedRuns(vpc::CrtBeam& beam) {
+std::vector<AccessRun> SynchronisedRuns(zentrel::vpc::CrtBeam& beam) {
   std::vector<AccessRun> runs;
-  for (const vpc::AccessRecord& r : beam.log()) {
+  for (const zentrel::vpc::AccessRecord& r : beam.log()) {
     EXPECT_TRUE(r.interrupts_disabled);
     EXPECT_TRUE(r.display_inactive);
     EXPECT_EQ(r.snow, 0u);
@@ -40,7 +40,7 @@ class PrimitivesTest : public ::testing::Test {
  protected:
   void SetUp() override { screen_.pc().beam().set_logging(true); }
   VirtualScreen screen_;
-  vpc::VirtualPc& pc() { return screen_.pc(); }
+  zentrel::vpc::VirtualPc& pc() { return screen_.pc(); }
 };
 
 TEST_F(PrimitivesTest, MoveCellsSyncBurstsThenSingles) {
@@ -92,8 +92,8 @@ TEST_F(PrimitivesTest, DirectPathOnColourMakesSnow) {
 
 TEST(PrimitivesDirect, MonochromeAndSnowCheckOffReadNoPort) {
   for (const auto& [adapter, mode, snow_check] :
-       {std::tuple{vpc::AdapterKind::kMonochrome, uint8_t{7}, uint8_t{1}},
-        std::tuple{vpc::AdapterKind::kColour, uint8_t{3}, uint8_t{0}}}) {
+       {std::tuple{zentrel::vpc::AdapterKind::kMonochrome, uint8_t{7}, uint8_t{1}},
+        std::tuple{zentrel::vpc::AdapterKind::kColour, uint8_t{3}, uint8_t{0}}}) {
     VirtualScreen screen(adapter, mode);
     uint8_t buffer[8] = {};
     detail::FillBytesBurst(0, 100, 'x', 2, snow_check, mode);
@@ -151,7 +151,7 @@ TEST_F(PrimitivesTest, OverlappingBackwardMoveInsideVideoMemory) {
 }
 
 TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer) {
-  VirtualScreen screen(vpc::AdapterKind::kMonochrome, 7);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kMonochrome, 7);
   std::span<uint8_t> memory = screen.pc().VideoMemory();
   // At B000h the 64 KiB segment is the whole buffer: a run past FFFFh wraps to offset 0.
   detail::FillBytesBurst(0xFFFE, 4, 'w', 1, 0, 7);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <screenlib/fill.h>
-#include <screenlib/save_restore.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/save_restore.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <algorithm>
 #include <span>
@@ -17,8 +17,8 @@ namespace {
 constexpr uint8_t kUntouched = 0xEE;
 constexpr size_t kBufferBytes = 8192;
 
-vpc::AdapterKind AdapterFor(uint8_t mode) {
-  return mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour;
+zentrel::vpc::AdapterKind AdapterFor(uint8_t mode) {
+  return mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour;
 }
 
 // A patterned page in `mode`, showing `page`, on the chosen path.
@@ -263,7 +263,7 @@ TEST(SaveRestore, SpanOverloadsRefuseTooSmallBuffers) {
 }
 
 TEST(SaveRestore, GraphicsModesCopyNothing) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   PaintPattern(screen);
   ExpectedMemory unchanged(screen);
   std::vector<uint8_t> buffer(kBufferBytes, kUntouched);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <screenlib/scroll.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <string>
 #include <vector>
@@ -106,8 +106,9 @@ const ScrollCase kVerticalCases[] = {
 void RunCases(std::span<const ScrollCase> cases) {
   for (const ScrollCase& c : cases) {
     for (uint8_t snow_check : {0, 1}) {
-      VirtualScreen screen(c.mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour,
-                           c.mode);
+      VirtualScreen screen(
+          c.mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour,
+          c.mode);
       SetVideoPage(c.page);
       SnowCheck = snow_check;
       PaintPattern(screen, c.page == 3 ? 128 : 25);
@@ -131,7 +132,7 @@ TEST(Scroll, VerticalTable) { RunCases(kVerticalCases); }
 
 // In a graphics mode the sideways scrolls leave memory alone; the BIOS still scrolls the console.
 TEST(Scroll, GraphicsModes) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   PaintPattern(screen);
   ExpectedMemory unchanged(screen);
   for (uint16_t mode : {4, 5, 6, 8, 0x13, 0xFF, 0x0104}) {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <screenlib/strings.h>
+#include <zentrel/screenlib/strings.h>
 
 #include <array>
 #include <string>
@@ -151,8 +151,9 @@ TEST(StringOutput, WritesRunOnAcrossRowsAndPlaceTheCursor) {
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);
-    VirtualScreen screen(c.mode == 7 ? vpc::AdapterKind::kMonochrome : vpc::AdapterKind::kColour,
-                         c.mode);
+    VirtualScreen screen(
+        c.mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour,
+        c.mode);
     TextAttr = kAttr;
     screen.pc().SetCursorPlace(
         0, {static_cast<uint8_t>(c.row - 1), static_cast<uint8_t>(c.column - 1)});
@@ -200,7 +201,7 @@ TEST(StringOutput, TextWithoutNulReadsAtMost256Bytes) {
 }
 
 TEST(StringOutput, GraphicsModeWritesNothingAndKeepsTheCursor) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   screen.pc().SetCursorPlace(0, {3, 7});
   const std::vector<uint8_t> before(screen.pc().VideoMemory().begin(),
                                     screen.pc().VideoMemory().end());

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include "virtual_screen.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 struct StateCase {
   const char* name;
-  vpc::AdapterKind adapter;
+  zentrel::vpc::AdapterKind adapter;
   uint8_t mode;
   uint8_t page;
   uint16_t video_seg;
@@ -46,11 +46,14 @@ TEST_P(ResetVideoStateTest, FollowsTheBios) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ResetVideoStateTest,
-    ::testing::Values(
-        StateCase{"Monochrome", vpc::AdapterKind::kMonochrome, 7, 0, 0xB000, 0x0C0D, 0, 80, 0x184F},
-        StateCase{"Mode3Page1", vpc::AdapterKind::kColour, 3, 1, 0xB900, 0x0607, 1, 80, 0x184F},
-        StateCase{"Mode1Page2", vpc::AdapterKind::kColour, 1, 2, 0xB900, 0x0607, 1, 40, 0x1827},
-        StateCase{"Graphics4", vpc::AdapterKind::kColour, 4, 0, 0xB800, 0x0607, 1, 40, 0x1827}),
+    ::testing::Values(StateCase{"Monochrome", zentrel::vpc::AdapterKind::kMonochrome, 7, 0, 0xB000,
+                                0x0C0D, 0, 80, 0x184F},
+                      StateCase{"Mode3Page1", zentrel::vpc::AdapterKind::kColour, 3, 1, 0xB900,
+                                0x0607, 1, 80, 0x184F},
+                      StateCase{"Mode1Page2", zentrel::vpc::AdapterKind::kColour, 1, 2, 0xB900,
+                                0x0607, 1, 40, 0x1827},
+                      StateCase{"Graphics4", zentrel::vpc::AdapterKind::kColour, 4, 0, 0xB800,
+                                0x0607, 1, 40, 0x1827}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VideoState, InitVideoSetsTheModeAndResets) {
@@ -74,7 +77,7 @@ TEST(VideoState, SetVideoPageFollowsThePageShown) {
   EXPECT_EQ(VideoPage, 3);
   EXPECT_EQ(VideoSeg, 0xBB00);
 
-  VirtualScreen mono(vpc::AdapterKind::kMonochrome, 7);
+  VirtualScreen mono(zentrel::vpc::AdapterKind::kMonochrome, 7);
   SetVideoPage(2);
   EXPECT_EQ(VideoPage, 0);
   EXPECT_EQ(VideoSeg, 0xB000);
@@ -89,7 +92,7 @@ TEST(VideoState, GettersDoNotAskTheBios) {
 }
 
 TEST(VideoState, BorderColorReachesTheBiosInEveryMode) {
-  VirtualScreen screen(vpc::AdapterKind::kColour, 4);
+  VirtualScreen screen(zentrel::vpc::AdapterKind::kColour, 4);
   BorderColor(0x0105);
   EXPECT_EQ(screen.pc().border_colour(), 5);
 }

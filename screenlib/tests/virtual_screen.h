@@ -3,9 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +14,8 @@ namespace zentrel::testing {
 
 class VirtualScreen {
  public:
-  explicit VirtualScreen(vpc::AdapterKind adapter = vpc::AdapterKind::kColour, uint8_t mode = 3)
+  explicit VirtualScreen(zentrel::vpc::AdapterKind adapter = zentrel::vpc::AdapterKind::kColour,
+                         uint8_t mode = 3)
       : previous_(CurrentPcServices()), pc_(adapter) {
     UsePcServices(pc_);
     pc_.SetVideoMode(mode);
@@ -25,8 +26,8 @@ class VirtualScreen {
   VirtualScreen(const VirtualScreen&) = delete;
   VirtualScreen& operator=(const VirtualScreen&) = delete;
 
-  vpc::VirtualPc& pc() { return pc_; }
-  vpc::ScriptedKeys& keys() { return keys_; }
+  zentrel::vpc::VirtualPc& pc() { return pc_; }
+  zentrel::vpc::ScriptedKeys& keys() { return keys_; }
 
   // The byte at `offset` from VideoSeg:0, as the library addresses it.
   uint8_t& At(uint16_t offset) {
@@ -58,8 +59,8 @@ class VirtualScreen {
   }
 
   PcServices& previous_;
-  vpc::VirtualPc pc_;
-  vpc::ScriptedKeys keys_;
+  zentrel::vpc::VirtualPc pc_;
+  zentrel::vpc::ScriptedKeys keys_;
 };
 
 }  // namespace zentrel::testing

@@ -1,10 +1,10 @@
 // The box, key wait, clear and console that every scrtest screen uses.
 #include "common.h"
 
-#include <screenlib/cursor_window.h>
-#include <screenlib/keyboard.h>
-#include <screenlib/pc_services.h>
-#include <vpc/dos_console.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/vpc/dos_console.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -16,10 +16,10 @@ namespace {
 
 // The console is that of the PC the library draws on, so a test that installs its own virtual
 // PC gets its console too.
-vpc::DosConsole Console() {
-  auto* pc = dynamic_cast<vpc::VirtualPc*>(&zentrel::CurrentPcServices());
+zentrel::vpc::DosConsole Console() {
+  auto* pc = dynamic_cast<zentrel::vpc::VirtualPc*>(&zentrel::CurrentPcServices());
   if (pc == nullptr) throw std::logic_error("scrtest runs on a virtual PC only");
-  return vpc::DosConsole(*pc);
+  return zentrel::vpc::DosConsole(*pc);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // scrtest in the user's terminal.
-#include <terminal/terminal.h>
+#include <zentrel/terminal/terminal.h>
 
 #include "scrtest.h"
 
-int main() { return terminal::RunInTerminal("scrtest", scrtest::RunScrtest); }
+int main() { return zentrel::terminal::RunInTerminal("scrtest", scrtest::RunScrtest); }

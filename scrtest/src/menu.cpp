@@ -1,9 +1,9 @@
 // The main menu and the dispatch table from item numbers to test screens.
 #include "menu.h"
 
-#include <screenlib/cursor_window.h>
-#include <screenlib/strings.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/strings.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <array>
 #include <optional>

@@ -1,16 +1,16 @@
 // scrtest's main routine: start, then the menu loop until Quit.
 #include "scrtest.h"
 
-#include <screenlib/cursor_window.h>
-#include <screenlib/pc_services.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include "common.h"
 #include "menu.h"
 
 namespace scrtest {
 
-void RunScrtest(vpc::VirtualPc& pc) {
+void RunScrtest(zentrel::vpc::VirtualPc& pc) {
   zentrel::UsePcServices(pc);
   ResetVideoState();
   ClearScreen();

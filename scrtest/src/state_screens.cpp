@@ -1,6 +1,6 @@
 // The screens that show and change the video state: border colour, cursor shape, reverse
 // attributes, video mode, columns and page, and the cursor's place.
-#include <screenlib/screenlib.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <cstdio>
 

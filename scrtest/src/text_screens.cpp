@@ -1,5 +1,5 @@
 // The screens of clearing, string output and the line editor.
-#include <screenlib/screenlib.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <cstring>
 

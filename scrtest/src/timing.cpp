@@ -1,9 +1,9 @@
 // The timing harness and its report box.
 #include "timing.h"
 
-#include <screenlib/fill.h>
-#include <screenlib/keyboard.h>
-#include <screenlib/strings.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/strings.h>
 
 #include <cstdio>
 

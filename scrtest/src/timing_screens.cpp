@@ -1,10 +1,10 @@
 // The timed block-operation screens: each clears the screen, times N calls of one library routine
 // with a value that changes every repetition, and reports the total and the average.
-#include <screenlib/cursor_window.h>
-#include <screenlib/fill.h>
-#include <screenlib/save_restore.h>
-#include <screenlib/scroll.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/save_restore.h>
+#include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "menu.h"
 
 #include <gtest/gtest.h>
-#include <screenlib/cursor_window.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <array>
 #include <string>
@@ -62,7 +62,7 @@ TEST(ShowMenu, DrawsTheMenuFromScratchAndWaitsBehindThePrompt) {
   }
   TextAttr = 0x1F;
   SetWin(10, 10, 20, 20);
-  EXPECT_THROW(ShowMenu(), vpc::EndOfInput);
+  EXPECT_THROW(ShowMenu(), zentrel::vpc::EndOfInput);
   ExpectMenuWithReplies(screen, {});
   ExpectCursor(screen, 19, 28);
   EXPECT_EQ(TextAttr, 0x07);
@@ -73,7 +73,7 @@ TEST(ShowMenu, DrawsTheMenuFromScratchAndWaitsBehindThePrompt) {
 TEST(ShowMenu, IgnoresRepliesOutsideTheItemsWithoutRedrawing) {
   VirtualScreen screen;
   Type(screen, "-3\r0\r42\rabc\r");
-  EXPECT_THROW(ShowMenu(), vpc::EndOfInput);
+  EXPECT_THROW(ShowMenu(), zentrel::vpc::EndOfInput);
   ExpectMenuWithReplies(screen, {"-3", "0", "42", "abc"});
   ExpectCursor(screen, 23, 0);
 }
@@ -98,7 +98,7 @@ TEST(Scrtest, StartsOnAClearedScreenAndRunsTheChosenItem) {
   screen.pc().SetCursorPlace(0, {7, 7});
   Type(screen, "0\r42\r-3\rabc\r5\r");
   // Item 5 runs its 80 timed calls and stops at its report's key wait.
-  EXPECT_THROW(RunScrtest(screen.pc()), vpc::EndOfInput);
+  EXPECT_THROW(RunScrtest(screen.pc()), zentrel::vpc::EndOfInput);
   EXPECT_EQ(screen.Text(12).substr(16, 15), "NTimes     = 80");
   EXPECT_EQ(screen.Text(25), Padded(""));
 }

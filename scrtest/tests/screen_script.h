@@ -4,7 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vpc/keyboard.h>
+#include <zentrel/vpc/keyboard.h>
 
 #include <string>
 #include <string_view>
@@ -15,11 +15,11 @@
 namespace scrtest::testing {
 
 // Extended keys: character 0 and the scan code.
-inline constexpr vpc::KeyPair kF10{0x44, 0};
+inline constexpr zentrel::vpc::KeyPair kF10{0x44, 0};
 
 // The BIOS pair of an ASCII key on a US keyboard: Enter "\r", Esc "\x1b", Tab "\t", Backspace
 // "\b"; any other character with the scan code of its key.
-inline vpc::KeyPair KeyOf(char c) {
+inline zentrel::vpc::KeyPair KeyOf(char c) {
   switch (c) {
     case '\r':
       return {0x1C, 0x0D};
@@ -48,7 +48,8 @@ inline vpc::KeyPair KeyOf(char c) {
 
 class ScrtestRun {
  public:
-  explicit ScrtestRun(vpc::AdapterKind adapter = vpc::AdapterKind::kColour, uint8_t mode = 3)
+  explicit ScrtestRun(zentrel::vpc::AdapterKind adapter = zentrel::vpc::AdapterKind::kColour,
+                      uint8_t mode = 3)
       : screen_(adapter, mode) {}
 
   // Keys typed as text (see KeyOf).
@@ -56,7 +57,7 @@ class ScrtestRun {
     for (char c : text) screen_.keys().Add(KeyOf(c));
     return *this;
   }
-  ScrtestRun& Press(vpc::KeyPair key, int times = 1) {
+  ScrtestRun& Press(zentrel::vpc::KeyPair key, int times = 1) {
     for (int i = 0; i < times; ++i) screen_.keys().Add(key);
     return *this;
   }
@@ -67,7 +68,7 @@ class ScrtestRun {
   bool Run() {
     try {
       RunScrtest(screen_.pc());
-    } catch (const vpc::EndOfInput&) {
+    } catch (const zentrel::vpc::EndOfInput&) {
       return true;
     }
     return false;

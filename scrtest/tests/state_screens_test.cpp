@@ -1,6 +1,6 @@
 // The video state and cursor screens, driven through the menu by key scripts.
 #include <gtest/gtest.h>
-#include <screenlib/screenlib.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@ using testing::kF10;
 using testing::Padded;
 using testing::Repeated;
 using testing::ScrtestRun;
-using vpc::AdapterKind;
+using zentrel::vpc::AdapterKind;
 
 TEST(ScreenHelpersTest, FormatDigitsWritesExactlyWidthDigits) {
   struct Case {
@@ -277,7 +277,7 @@ TEST(SetVideoPageScreenTest, AsksUntilAPageFromZeroToThreeAndDrawsTheMenuThere) 
   EXPECT_TRUE(run.AtMenu());  // read at VideoSeg: page 1
   // Page 0 keeps the screen's box.
   const auto memory = run.screen().pc().VideoMemory();
-  EXPECT_EQ(memory[vpc::kColourMemoryOffset + (7 * 80 + 26) * 2], 'S');
+  EXPECT_EQ(memory[zentrel::vpc::kColourMemoryOffset + (7 * 80 + 26) * 2], 'S');
 }
 
 TEST(SetVideoPageScreenTest, MonochromeHasOnlyOnePage) {

@@ -1,6 +1,6 @@
 // The clearing, string output and text entry screens, driven through the menu by key scripts.
 #include <gtest/gtest.h>
-#include <screenlib/screenlib.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "timing.h"
 
 #include <gtest/gtest.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/video_state.h>
 
 #include <array>
 #include <string>
@@ -113,7 +113,7 @@ TEST(TimingItems, EachTimesItsNCallsAndReports) {
     UseSteppingClock(screen);
     Type(screen, std::to_string(c.item) + "\r");
     PressKeys(screen, c.keys_before_report);
-    EXPECT_THROW(RunScrtest(screen.pc()), vpc::EndOfInput);
+    EXPECT_THROW(RunScrtest(screen.pc()), zentrel::vpc::EndOfInput);
     EXPECT_EQ(TotalTime, c.times);
     const std::string times = std::to_string(c.times);
     ExpectReportBox(screen, times, times, "1");
@@ -124,7 +124,7 @@ TEST(TimingItems, EachTimesItsNCallsAndReports) {
 void RunToReport(VirtualScreen& screen, void (*test)(), int keys_before_report = 0) {
   UseSteppingClock(screen);
   PressKeys(screen, keys_before_report);
-  EXPECT_THROW(test(), vpc::EndOfInput);
+  EXPECT_THROW(test(), zentrel::vpc::EndOfInput);
 }
 
 bool InReportBox(int column, int row) {

@@ -1,7 +1,8 @@
 // RunInTerminal for C programs.
-#include <terminal/run_in_terminal.h>
-#include <terminal/terminal.h>
+#include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/terminal/terminal.h>
 
 extern "C" int ZentrelRunInTerminal(const char* program_name, void (*program)(void)) {
-  return terminal::RunInTerminal(program_name, [program](vpc::VirtualPc&) { program(); });
+  return zentrel::terminal::RunInTerminal(program_name,
+                                          [program](zentrel::vpc::VirtualPc&) { program(); });
 }

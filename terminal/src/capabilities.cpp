@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 std::string StringOf(const char* name) {
@@ -91,4 +91,4 @@ std::string Expand(const std::string& capability, int first, int second) {
   return expanded != nullptr ? std::string(expanded) : std::string();
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // Named by their terminfo names. Strings are as terminfo has them, parameters unexpanded and
 // padding taken out; empty when the terminal lacks the capability.
@@ -65,4 +65,4 @@ std::string WithoutPadding(const char* bytes);
 // `capability` (padding already out) with its parameters filled in; empty when it is empty.
 std::string Expand(const std::string& capability, int first, int second = 0);
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

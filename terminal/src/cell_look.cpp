@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
@@ -33,8 +33,8 @@ CellLook MonochromeLook(uint8_t attribute) {
 
 }  // namespace
 
-CellLook LookOf(vpc::AdapterKind adapter, uint8_t attribute) {
-  if (adapter == vpc::AdapterKind::kMonochrome) return MonochromeLook(attribute);
+CellLook LookOf(zentrel::vpc::AdapterKind adapter, uint8_t attribute) {
+  if (adapter == zentrel::vpc::AdapterKind::kMonochrome) return MonochromeLook(attribute);
   CellLook look;
   look.foreground = attribute & 0x0F;
   look.background = (attribute >> 4) & 0x07;
@@ -42,8 +42,8 @@ CellLook LookOf(vpc::AdapterKind adapter, uint8_t attribute) {
   return look;
 }
 
-CellLook BorderLook(vpc::AdapterKind adapter, uint8_t border_colour) {
-  if (adapter == vpc::AdapterKind::kMonochrome) return MonochromeLook(0x07);
+CellLook BorderLook(zentrel::vpc::AdapterKind adapter, uint8_t border_colour) {
+  if (adapter == zentrel::vpc::AdapterKind::kMonochrome) return MonochromeLook(0x07);
   CellLook look;
   look.foreground = 7;
   look.background = border_colour & 0x0F;
@@ -56,4 +56,4 @@ TerminalColours TerminalColoursOf(const CellLook& look, int terminal_colours) {
           !bright && (look.foreground & 8) != 0};
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

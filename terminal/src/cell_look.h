@@ -2,11 +2,11 @@
 // terminal colour numbers that show them.
 #pragma once
 
-#include <vpc/adapter.h>
+#include <zentrel/vpc/adapter.h>
 
 #include <cstdint>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 struct CellLook {
   bool coloured = true;    // colours below apply; false: the monochrome effects alone
@@ -22,10 +22,10 @@ struct CellLook {
 
 // The look of a cell with `attribute` on `adapter`: bit 7 blinks; on the monochrome adapter
 // x1h on black underlines, 70h reverses, 00h/08h/80h/88h hide the character, bit 3 is bold.
-CellLook LookOf(vpc::AdapterKind adapter, uint8_t attribute);
+CellLook LookOf(zentrel::vpc::AdapterKind adapter, uint8_t attribute);
 
 // The look of the area around the page: the border colour on the colour adapter, black otherwise.
-CellLook BorderLook(vpc::AdapterKind adapter, uint8_t border_colour);
+CellLook BorderLook(zentrel::vpc::AdapterKind adapter, uint8_t border_colour);
 
 // Terminal colour numbers (ANSI order) for a coloured look. With fewer than 16 terminal colours
 // the intensity bit of the foreground becomes bold and that of the background is dropped.
@@ -37,4 +37,4 @@ struct TerminalColours {
 };
 TerminalColours TerminalColoursOf(const CellLook& look, int terminal_colours);
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // The glyph of every character byte. 00h is shown as a blank, as the adapters show it.
 // clang-format off
@@ -57,4 +57,4 @@ constexpr std::optional<uint8_t> Cp437FromUnicode(char32_t code_point) {
   return std::nullopt;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -4,7 +4,7 @@
 
 #include "cell_look.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 struct TerminalSize {
   int rows = 0;
@@ -32,4 +32,4 @@ class Display {
   virtual void Bell() = 0;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -4,7 +4,7 @@
 
 #include "cp437.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 constexpr char kEsc = 0x1B;
@@ -241,4 +241,4 @@ bool KeyDecoder::DecodeUtf8(bool flushing) {
   return true;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

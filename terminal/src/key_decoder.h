@@ -7,7 +7,7 @@
 // for Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
 #pragma once
 
-#include <screenlib/pc_services.h>
+#include <zentrel/screenlib/pc_services.h>
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 using zentrel::KeyPair;
 
@@ -87,4 +87,4 @@ class KeyDecoder {
 // Pre: byte < 80h and byte is not Esc.
 KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte);
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -1,6 +1,6 @@
 #include "output_writer.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 OutputWriter::OutputWriter(const Capabilities& caps) : caps_(caps) {
   if (caps_.colors > 0) {
@@ -188,4 +188,4 @@ void OutputWriter::AppendUtf8(char32_t glyph) {
   }
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

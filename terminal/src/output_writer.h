@@ -11,7 +11,7 @@
 #include "capabilities.h"
 #include "display.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // Writing the bottom right cell must not scroll the terminal. With automatic margins and the late
 // wrap (xenl), as on every terminal of today, it cannot; with automatic margins alone the cell is
@@ -75,4 +75,4 @@ class OutputWriter {
   std::optional<CursorShape> shape_;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

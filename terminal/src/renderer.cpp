@@ -5,9 +5,9 @@
 
 #include "cp437.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
-ShownScreen ShownScreenOf(const vpc::VirtualPc& pc) {
+ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
   ShownScreen screen;
   screen.adapter = pc.adapter();
   screen.columns = pc.mode_info().columns;
@@ -23,7 +23,7 @@ ShownScreen ShownScreenOf(const vpc::VirtualPc& pc) {
 
 CursorShape CursorShapeOf(const ShownScreen& screen) {
   if ((screen.cursor_start & 0x20) != 0) return CursorShape::kHidden;
-  if (screen.cursor_row >= vpc::kRows || screen.cursor_column >= screen.columns) {
+  if (screen.cursor_row >= zentrel::vpc::kRows || screen.cursor_column >= screen.columns) {
     return CursorShape::kHidden;
   }
   const int start = screen.cursor_start & 0x1F;
@@ -40,7 +40,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
   const TerminalSize size = display_.Size();
   const int scale = CellWidth(screen.columns);
   const int width = screen.columns * scale;
-  if (size.rows < vpc::kRows || size.columns < width) {
+  if (size.rows < zentrel::vpc::kRows || size.columns < width) {
     if (valid_ && too_small_ && size == size_) return false;
     DrawTooSmall(size, width);
     return true;
@@ -88,7 +88,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
 
 void Renderer::DrawBorder(TerminalSize size, int width, const CellLook& look) {
   for (int row = 0; row < size.rows; ++row) {
-    for (int column = row < vpc::kRows ? width : 0; column < size.columns; ++column) {
+    for (int column = row < zentrel::vpc::kRows ? width : 0; column < size.columns; ++column) {
       display_.Put(row, column, U' ', look);
     }
   }
@@ -96,10 +96,10 @@ void Renderer::DrawBorder(TerminalSize size, int width, const CellLook& look) {
 
 void Renderer::DrawTooSmall(TerminalSize size, int width) {
   char needs[64];
-  std::snprintf(needs, sizeof needs, "needs %d x %d, has %d x %d", width, vpc::kRows, size.columns,
-                size.rows);
+  std::snprintf(needs, sizeof needs, "needs %d x %d, has %d x %d", width, zentrel::vpc::kRows,
+                size.columns, size.rows);
   const std::string lines[] = {"Terminal too small:", needs, "Please enlarge it."};
-  const CellLook look = LookOf(vpc::AdapterKind::kColour, 0x07);
+  const CellLook look = LookOf(zentrel::vpc::AdapterKind::kColour, 0x07);
   for (int row = 0; row < size.rows; ++row) {
     const std::string* text = row < 3 ? &lines[row] : nullptr;
     for (int column = 0; column < size.columns; ++column) {
@@ -116,4 +116,4 @@ void Renderer::DrawTooSmall(TerminalSize size, int width) {
   cursor_row_ = cursor_column_ = -1;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

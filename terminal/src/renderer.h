@@ -2,7 +2,7 @@
 // cell in 40-column modes, the border colour around it, and only what changed since last time.
 #pragma once
 
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <cstdint>
 #include <span>
@@ -10,11 +10,11 @@
 #include "display.h"
 #include "screen_shadow.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // What the PC shows, as far as a terminal can show it.
 struct ShownScreen {
-  vpc::AdapterKind adapter = vpc::AdapterKind::kColour;
+  zentrel::vpc::AdapterKind adapter = zentrel::vpc::AdapterKind::kColour;
   int columns = 80;
   std::span<const uint8_t> cells;  // columns × 25 pairs of character and attribute
   uint8_t border = 0;
@@ -24,7 +24,7 @@ struct ShownScreen {
   uint8_t cursor_end = 7;
 };
 
-ShownScreen ShownScreenOf(const vpc::VirtualPc& pc);
+ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc);
 
 // Hidden when the start line has bit 5 set or the cursor is off the page; a block when the shape
 // covers more than two scan lines (the insert cursor, say) or wraps round; else an underline.
@@ -54,7 +54,7 @@ class Renderer {
   bool valid_ = false;
   bool too_small_ = false;
   TerminalSize size_{};
-  vpc::AdapterKind adapter_ = vpc::AdapterKind::kColour;
+  zentrel::vpc::AdapterKind adapter_ = zentrel::vpc::AdapterKind::kColour;
   int columns_ = 0;
   uint8_t border_ = 0;
   CursorShape cursor_shape_ = CursorShape::kHidden;
@@ -62,4 +62,4 @@ class Renderer {
   int cursor_column_ = -1;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

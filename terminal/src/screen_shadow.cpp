@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 int ScreenShadow::Update(std::span<const uint8_t> cells, int columns, Damage& damage) {
   const size_t row_bytes = static_cast<size_t>(columns) * 2;
@@ -12,10 +12,10 @@ int ScreenShadow::Update(std::span<const uint8_t> cells, int columns, Damage& da
     cells_.assign(cells.begin(), cells.end());
     columns_ = columns;
     valid_ = true;
-    for (int row = 0; row < vpc::kRows; ++row) damage[changed++] = {row, 0, columns - 1};
+    for (int row = 0; row < zentrel::vpc::kRows; ++row) damage[changed++] = {row, 0, columns - 1};
     return changed;
   }
-  for (int row = 0; row < vpc::kRows; ++row) {
+  for (int row = 0; row < zentrel::vpc::kRows; ++row) {
     const uint8_t* now = cells.data() + row * row_bytes;
     uint8_t* was = cells_.data() + row * row_bytes;
     if (std::memcmp(now, was, row_bytes) == 0) continue;
@@ -29,4 +29,4 @@ int ScreenShadow::Update(std::span<const uint8_t> cells, int columns, Damage& da
   return changed;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -1,14 +1,14 @@
 // The copy of the cells last drawn, so a draw sends only the runs that changed.
 #pragma once
 
-#include <vpc/adapter.h>
+#include <zentrel/vpc/adapter.h>
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // Columns first to last (inclusive) of a row differ from what was drawn.
 struct RowDamage {
@@ -18,7 +18,7 @@ struct RowDamage {
   friend bool operator==(const RowDamage&, const RowDamage&) = default;
 };
 
-using Damage = std::array<RowDamage, vpc::kRows>;
+using Damage = std::array<RowDamage, zentrel::vpc::kRows>;
 
 class ScreenShadow {
  public:
@@ -35,4 +35,4 @@ class ScreenShadow {
   bool valid_ = false;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

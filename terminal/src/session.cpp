@@ -1,9 +1,9 @@
 // One run of a program in the user's terminal: the display, the keys, the signals and the PC.
 #include <fcntl.h>
 #include <signal.h>
-#include <terminal/terminal.h>
 #include <termios.h>
 #include <unistd.h>
+#include <zentrel/terminal/terminal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "terminfo_display.h"
 #include "tty_input.h"
 
-namespace terminal {
+namespace zentrel::terminal {
 namespace {
 
 using detail::SignalWatch;
@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kActivityCallsPerClockRead = 256;
 constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
 
-class Session final : public vpc::FrontEnd, public vpc::KeySource {
+class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
   // Pre: `fd` is the controlling terminal and, like `watch`, outlives the session.
   Session(int fd, SignalWatch& watch, std::unique_ptr<TerminfoDisplay> display)
@@ -35,11 +35,12 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
         display_(std::move(display)),
         renderer_(*display_),
         input_(fd, detail::TerminfoLookup()),
-        pc_(std::make_unique<vpc::VirtualPc>(
-            display_->has_colours() ? vpc::AdapterKind::kColour : vpc::AdapterKind::kMonochrome)) {}
+        pc_(std::make_unique<zentrel::vpc::VirtualPc>(
+            display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
+                                    : zentrel::vpc::AdapterKind::kMonochrome)) {}
   ~Session() override { Leave(); }
 
-  int Run(const std::function<void(vpc::VirtualPc&)>& program) {
+  int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
@@ -47,7 +48,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
     Draw();
     try {
       program(*pc_);
-    } catch (const vpc::EndOfInput&) {
+    } catch (const zentrel::vpc::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
       Finish(previous);
@@ -62,7 +63,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
   }
 
   void Activity() override {
-    if (SignalWatch::Any() && HandleSignals()) throw vpc::EndOfInput();
+    if (SignalWatch::Any() && HandleSignals()) throw zentrel::vpc::EndOfInput();
     if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
     if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
   }
@@ -129,7 +130,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
     left_ = true;
     if (!hung_up_) Draw();
     const int row = pc_->cursor(pc_->shown_page()).row;
-    display_->Leave(row < vpc::kRows ? row : vpc::kRows - 1);
+    display_->Leave(row < zentrel::vpc::kRows ? row : zentrel::vpc::kRows - 1);
     detail::DisarmEmergencyRestore();
   }
 
@@ -137,7 +138,7 @@ class Session final : public vpc::FrontEnd, public vpc::KeySource {
   std::unique_ptr<TerminfoDisplay> display_;
   detail::Renderer renderer_;
   TtyInput input_;
-  std::unique_ptr<vpc::VirtualPc> pc_;
+  std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
   bool hung_up_ = false;
   bool left_ = false;
   unsigned activity_calls_ = 0;
@@ -154,7 +155,8 @@ std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd) {
 
 }  // namespace
 
-int RunInTerminal(const char* program_name, const std::function<void(vpc::VirtualPc&)>& program) {
+int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
@@ -183,4 +185,4 @@ int RunInTerminal(const char* program_name, const std::function<void(vpc::Virtua
   return status;
 }
 
-}  // namespace terminal
+}  // namespace zentrel::terminal

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 std::atomic<unsigned> g_pending{0};
@@ -158,4 +158,4 @@ void EmergencyRestore() {
   if (write(g_restore_fd, "\r\n", 2) < 0) return;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

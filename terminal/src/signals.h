@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 enum SignalBit : unsigned {
   kInterrupt = 1u << 0,  // SIGINT
@@ -47,4 +47,4 @@ void DisarmEmergencyRestore();
 // Async-signal-safe; does nothing unless armed. Also runs at exit.
 void EmergencyRestore();
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -8,7 +8,7 @@
 
 #include "tty_modes.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 constexpr int kWriteStallMs = 1000;
@@ -108,4 +108,4 @@ void TerminfoDisplay::Send() {
   writer_.Sent();
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

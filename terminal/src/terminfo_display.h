@@ -11,7 +11,7 @@
 #include "display.h"
 #include "output_writer.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 class TerminfoDisplay final : public Display {
  public:
@@ -73,4 +73,4 @@ class TerminfoDisplay final : public Display {
   bool left_ = false;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

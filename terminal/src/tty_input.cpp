@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 CapabilityLookup TerminfoLookup() {
   return [](const char* name) -> std::optional<std::string> {
@@ -47,4 +47,4 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
   }
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -4,7 +4,7 @@
 
 #include "key_decoder.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 // Looks capabilities up in the terminfo entry loaded (LoadCapabilities).
 CapabilityLookup TerminfoLookup();
@@ -28,4 +28,4 @@ class TtyInput {
   KeyDecoder decoder_;
 };
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -1,6 +1,6 @@
 #include "tty_modes.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 
 termios ProgramModesOf(const termios& shell) {
   termios modes = shell;
@@ -12,4 +12,4 @@ termios ProgramModesOf(const termios& shell) {
   return modes;
 }
 
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

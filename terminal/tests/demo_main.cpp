@@ -1,6 +1,6 @@
 // A tiny program on the front end for the real-terminal test: it writes straight into video
 // memory, shows each key's BIOS pair, and on 'w' works for a while without waiting for keys.
-#include <terminal/terminal.h>
+#include <zentrel/terminal/terminal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,8 @@
 
 namespace {
 
-void Write(vpc::VirtualPc& pc, int row, int column, const std::string& text, uint8_t attribute) {
+void Write(zentrel::vpc::VirtualPc& pc, int row, int column, const std::string& text,
+           uint8_t attribute) {
   const std::span<uint8_t> memory = pc.VideoMemory();
   const size_t base = pc.ShownPageOffset() + (row * pc.mode_info().columns + column) * 2;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -17,7 +18,7 @@ void Write(vpc::VirtualPc& pc, int row, int column, const std::string& text, uin
   }
 }
 
-void Work(vpc::VirtualPc& pc) {
+void Work(zentrel::vpc::VirtualPc& pc) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (unsigned count = 0; std::chrono::steady_clock::now() < end; ++count) {
     char text[32];
@@ -31,7 +32,7 @@ void Work(vpc::VirtualPc& pc) {
 }  // namespace
 
 int main() {
-  return terminal::RunInTerminal("terminal_demo", [](vpc::VirtualPc& pc) {
+  return zentrel::terminal::RunInTerminal("terminal_demo", [](zentrel::vpc::VirtualPc& pc) {
     Write(pc, 0, 0, "\xC9\xCD\xCD\xBB demo \x01", 0x1F);
     Write(pc, 1, 0, "press keys; q quits", 0x07);
     pc.SetCursorPlace(0, {3, 0});

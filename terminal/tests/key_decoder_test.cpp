@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 // A cut-down xterm entry; other keys must come from the fallbacks.
@@ -137,4 +137,4 @@ TEST(KeyDecoder, WaitingBytesAreTypedWhenNoMoreCome) {
 }
 
 }  // namespace
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

@@ -9,10 +9,10 @@
 #include "cell_look.h"
 #include "tty_modes.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
-using vpc::AdapterKind;
+using zentrel::vpc::AdapterKind;
 
 // What an xterm of today says of itself.
 Capabilities Xterm() {
@@ -260,4 +260,4 @@ TEST(TtyModes, KeysRawSignalsKept) {
 }
 
 }  // namespace
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

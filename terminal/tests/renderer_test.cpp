@@ -8,10 +8,10 @@
 
 #include "cp437.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
-using vpc::AdapterKind;
+using zentrel::vpc::AdapterKind;
 
 TEST(Cp437, GlyphsAndTheirWayBack) {
   EXPECT_EQ(kCp437[0x00], U' ');
@@ -145,7 +145,7 @@ class RendererTest : public ::testing::Test {
   }
   bool Draw() { return renderer_.Draw(ShownScreenOf(pc_)); }
 
-  vpc::VirtualPc pc_{AdapterKind::kColour};
+  zentrel::vpc::VirtualPc pc_{AdapterKind::kColour};
   RecordingDisplay display_{{25, 80}};
   Renderer renderer_{display_};
 };
@@ -224,7 +224,7 @@ TEST_F(RendererTest, FortyColumnCellsTakeTwoTerminalColumns) {
 }
 
 TEST_F(RendererTest, MonochromeHidesInvisibleCharactersAndGraphicsShowConsoleText) {
-  vpc::VirtualPc mono(AdapterKind::kMonochrome);
+  zentrel::vpc::VirtualPc mono(AdapterKind::kMonochrome);
   const size_t at = mono.ShownPageOffset();
   mono.VideoMemory()[at] = 'H';
   mono.VideoMemory()[at + 1] = 0x00;
@@ -241,4 +241,4 @@ TEST_F(RendererTest, MonochromeHidesInvisibleCharactersAndGraphicsShowConsoleTex
 }
 
 }  // namespace
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

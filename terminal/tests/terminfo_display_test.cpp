@@ -13,7 +13,7 @@
 
 #include "renderer.h"
 
-namespace terminal::detail {
+namespace zentrel::terminal::detail {
 namespace {
 
 bool SameModes(const termios& a, const termios& b) {
@@ -79,7 +79,7 @@ TEST_F(TerminfoDisplayTest, TakesTheModesAndGivesBackExactlyThoseItFound) {
 
 TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   display_->Start();
-  vpc::VirtualPc pc(vpc::AdapterKind::kColour);
+  zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
   pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
   pc.SetCursorPlace(0, {3, 5});
   Renderer renderer(*display_);
@@ -119,4 +119,4 @@ TEST(TerminfoDisplay, RefusesWhatIsNoTerminalOrAnUnknownType) {
 }
 
 }  // namespace
-}  // namespace terminal::detail
+}  // namespace zentrel::terminal::detail

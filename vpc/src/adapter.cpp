@@ -1,8 +1,8 @@
-#include <vpc/adapter.h>
+#include <zentrel/vpc/adapter.h>
 
 #include <array>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 // The colour adapter has 16 KiB: eight 2 KiB pages in 40 columns, four 4 KiB pages in 80.
@@ -43,4 +43,4 @@ uint32_t AdapterMemoryBytes(AdapterKind adapter) {
   return adapter == AdapterKind::kColour ? kColourMemoryBytes : kMonochromeMemoryBytes;
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

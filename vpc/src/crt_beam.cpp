@@ -1,8 +1,8 @@
-#include <vpc/crt_beam.h>
+#include <zentrel/vpc/crt_beam.h>
 
 #include <algorithm>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 using T = BeamTimings;
 
@@ -75,4 +75,4 @@ void CrtBeam::ClearCounters() {
   log_.clear();
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -1,11 +1,11 @@
 // The DOS console: teletype output and the buffered line input behind scanf's "%d" and "%u".
-#include <vpc/dos_console.h>
+#include <zentrel/vpc/dos_console.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 constexpr uint8_t kBackspace = 0x08;
@@ -70,4 +70,4 @@ std::optional<long> DosConsole::ReadNumber(bool unsigned_conversion) {
   return value;
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -1,6 +1,6 @@
-#include <vpc/keyboard.h>
+#include <zentrel/vpc/keyboard.h>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 std::optional<KeyPair> ScriptedKeys::NextKey() {
   if (keys_.empty()) return std::nullopt;
@@ -20,4 +20,4 @@ KeyPair Keyboard::Wait() {
   return key;
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

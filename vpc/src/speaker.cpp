@@ -1,6 +1,6 @@
-#include <vpc/speaker.h>
+#include <zentrel/vpc/speaker.h>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 void Speaker::WriteControl(uint8_t value) {
   control_ = value;
@@ -31,4 +31,4 @@ void Speaker::Update() {
   if (listener_) listener_(now, divisor_);
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

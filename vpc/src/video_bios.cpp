@@ -1,10 +1,10 @@
 // The video BIOS of the virtual PC: modes, pages, cursors, scrolling and teletype output.
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 constexpr uint8_t kBlank = 0x20;
@@ -158,4 +158,4 @@ void VirtualPc::Teletype(uint8_t character) {
   Activity();
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

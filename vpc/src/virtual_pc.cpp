@@ -1,9 +1,9 @@
 // The virtual PC's glue: ports, interrupt flag, keyboard, clock and the front end.
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <ctime>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
   SetVideoMode(StartupMode(adapter));
@@ -73,4 +73,4 @@ TimeOfDay HostTimeOfDay() {
           static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
 }
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

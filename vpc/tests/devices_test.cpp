@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <vector>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 using T = BeamTimings;
@@ -126,4 +126,4 @@ TEST(Interrupts, Tracked) {
 }
 
 }  // namespace
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <vpc/dos_console.h>
+#include <zentrel/vpc/dos_console.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 constexpr KeyPair kEnter = {0x1C, 0x0D};
@@ -120,4 +120,4 @@ TEST_F(ConsoleTest, EndOfInputPassesThrough) {
 }
 
 }  // namespace
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <string>
 
-namespace vpc {
+namespace zentrel::vpc {
 namespace {
 
 std::string Row(const VirtualPc& pc, int row) {
@@ -157,4 +157,4 @@ TEST(Teletype, BellSoundsTheSpeaker) {
 }
 
 }  // namespace
-}  // namespace vpc
+}  // namespace zentrel::vpc

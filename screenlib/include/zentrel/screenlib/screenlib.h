@@ -4,11 +4,11 @@
 // includes this header; C++ programs also get std::span overloads for the caller's buffers.
 #pragma once
 
-#include <screenlib/cursor_window.h>
-#include <screenlib/editor.h>
-#include <screenlib/fill.h>
-#include <screenlib/keyboard.h>
-#include <screenlib/save_restore.h>
-#include <screenlib/scroll.h>
-#include <screenlib/strings.h>
-#include <screenlib/video_state.h>
+#include <zentrel/screenlib/cursor_window.h>
+#include <zentrel/screenlib/editor.h>
+#include <zentrel/screenlib/fill.h>
+#include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/save_restore.h>
+#include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/strings.h>
+#include <zentrel/screenlib/video_state.h>

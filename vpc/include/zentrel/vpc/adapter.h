@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 enum class AdapterKind {
   kColour,      // modes 0 to 6, memory at B800h, CRT status port 3DAh, snow without retrace sync
@@ -40,4 +40,4 @@ uint16_t StandardCursorShape(AdapterKind adapter);
 uint32_t AdapterMemoryOffset(AdapterKind adapter);
 uint32_t AdapterMemoryBytes(AdapterKind adapter);
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 struct BeamTimings {
   static constexpr uint64_t kCyclesPerLine = 304;
@@ -69,4 +69,4 @@ class CrtBeam {
 // Cycles of [0, cycle) during which the beam draws the visible area.
 uint64_t VisibleCyclesBefore(uint64_t cycle);
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

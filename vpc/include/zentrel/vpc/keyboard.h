@@ -1,14 +1,14 @@
 // The keyboard: a FIFO of BIOS key pairs, refilled from a pluggable source when it runs dry.
 #pragma once
 
-#include <screenlib/pc_services.h>
+#include <zentrel/screenlib/pc_services.h>
 
 #include <deque>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 using zentrel::KeyPair;
 
@@ -53,4 +53,4 @@ class Keyboard {
   KeySource* source_ = nullptr;
 };
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -12,11 +12,11 @@
 // - teletype output at a cursor below the screen writes on the last row.
 #pragma once
 
-#include <screenlib/pc_services.h>
-#include <vpc/adapter.h>
-#include <vpc/crt_beam.h>
-#include <vpc/keyboard.h>
-#include <vpc/speaker.h>
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/crt_beam.h>
+#include <zentrel/vpc/keyboard.h>
+#include <zentrel/vpc/speaker.h>
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@
 #include <span>
 #include <vector>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 using zentrel::BiosVideoState;
 using zentrel::CursorPlace;
@@ -157,4 +157,4 @@ class VirtualPc final : public zentrel::PcServices {
 // The host's local time of day, in hundredths of a second.
 TimeOfDay HostTimeOfDay();
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

@@ -2,13 +2,13 @@
 // shown page, as a DOS program sees them.
 #pragma once
 
-#include <vpc/virtual_pc.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 class DosConsole {
  public:
@@ -31,4 +31,4 @@ class DosConsole {
   VirtualPc& pc_;
 };
 
-}  // namespace vpc
+}  // namespace zentrel::vpc

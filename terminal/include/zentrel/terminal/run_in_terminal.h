@@ -1,5 +1,5 @@
 /* The terminal front end for C programs: runs a program on a virtual PC shown in the user's
-   terminal, as terminal::RunInTerminal does for C++. */
+   terminal, as zentrel::terminal::RunInTerminal does for C++. */
 #pragma once
 
 #ifdef __cplusplus

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace vpc {
+namespace zentrel::vpc {
 
 class Speaker {
  public:
@@ -35,4 +35,4 @@ class Speaker {
   ToneListener listener_;
 };
 
-}  // namespace vpc
+}  // namespace zentrel::vpc
