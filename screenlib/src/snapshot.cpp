@@ -160,15 +160,13 @@ class SvgWriter {
            height, static_cast<unsigned>(colour), blink ? " class=\"b\"" : "");
   }
 
-  // One text element with every glyph placed at its own cell, so the font's widths do not count.
+  // A run of glyphs of one ink, each in a text element of its own at its cell: renderers that
+  // take one x per element and the font's own advances keep every glyph in its cell.
   void Glyphs(const ShownPage& page, int row, int first, int last, const Ink& ink) {
-    out_ += "<text x=\"";
-    for (int column = first; column <= last; ++column) {
-      Printf(column == first ? "%d" : " %d", column * kCellWidth);
-    }
-    Printf("\" y=\"%d\" fill=\"#%06X\"%s>", row * kCellHeight + kBaseline,
+    Printf("<g transform=\"translate(0 %d)\" fill=\"#%06X\"%s>", row * kCellHeight + kBaseline,
            static_cast<unsigned>(ink.colour), ink.blink ? " class=\"b\"" : "");
     for (int column = first; column <= last; ++column) {
+      Printf("<text x=\"%d\">", column * kCellWidth);
       const char32_t glyph = kCp437[page.Character(row, column)];
       if (glyph == U'<') {
         out_ += "&lt;";
@@ -179,8 +177,9 @@ class SvgWriter {
       } else {
         AppendUtf8(out_, glyph);
       }
+      out_ += "</text>";
     }
-    out_ += "</text>\n";
+    out_ += "</g>\n";
   }
 
   template <typename... Args>
@@ -243,7 +242,7 @@ std::string RenderSvg(const ShownPage& page) {
       "viewBox=\"0 0 %d %d\">\n",
       width, height, width, height);
   out +=
-      "<style>text{font-family:'DejaVu Sans Mono',Menlo,Consolas,monospace;font-size:15px}"
+      "<style>text{font-family:'DejaVu Sans Mono',Menlo,Consolas,monospace;font-size:16px}"
       ".b{animation:b 1.07s step-end infinite}@keyframes b{50%{opacity:0}}</style>\n";
   svg.Printf("<rect width=\"%d\" height=\"%d\" fill=\"#000000\"/>\n", width, height);
   if (scale != 1) out += "<g transform=\"scale(2 1)\">\n";

@@ -190,11 +190,11 @@ TEST(Snapshot, SvgPaintsColoursBlinkAndTheMonochromeEffects) {
             std::string::npos);
   EXPECT_NE(colour.find("<rect x=\"18\" y=\"0\" width=\"9\" height=\"16\" fill=\"#AA5500\"/>"),
             std::string::npos);
-  EXPECT_NE(colour.find("<text x=\"0 9\" y=\"12\" fill=\"#FFFF55\" class=\"b\">&lt;&lt;</text>"),
+  EXPECT_NE(colour.find("<g transform=\"translate(0 12)\" fill=\"#FFFF55\" class=\"b\">"
+                        "<text x=\"0\">&lt;</text><text x=\"9\">&lt;</text></g>"),
             std::string::npos);
-  EXPECT_NE(colour.find("<text x=\"18\" y=\"12\" fill=\"#000000\">&amp;</text>"),
-            std::string::npos);
-  EXPECT_EQ(colour.find("A</text>"), std::string::npos);
+  EXPECT_NE(colour.find("fill=\"#000000\"><text x=\"18\">&amp;</text></g>"), std::string::npos);
+  EXPECT_EQ(colour.find(">A</text>"), std::string::npos);
   EXPECT_TRUE(colour.ends_with("</svg>\n"));
 
   VirtualScreen mono(AdapterKind::kMonochrome, 7);
@@ -202,14 +202,13 @@ TEST(Snapshot, SvgPaintsColoursBlinkAndTheMonochromeEffects) {
   FillRowCell(3, 1, 1, 0x4270);  // reverse
   FillRowCell(4, 1, 1, 0x4388);  // hidden
   const std::string monochrome = Snapshot(ZENTREL_SNAPSHOT_SVG);
-  EXPECT_NE(monochrome.find("<text x=\"0 9\" y=\"12\" fill=\"#FFFFFF\">AA</text>"),
+  EXPECT_NE(monochrome.find("fill=\"#FFFFFF\"><text x=\"0\">A</text><text x=\"9\">A</text></g>"),
             std::string::npos);
   EXPECT_NE(monochrome.find("<rect x=\"0\" y=\"14\" width=\"18\" height=\"1\" fill=\"#FFFFFF\"/>"),
             std::string::npos);
   EXPECT_NE(monochrome.find("<rect x=\"18\" y=\"0\" width=\"9\" height=\"16\" fill=\"#AAAAAA\"/>"),
             std::string::npos);
-  EXPECT_NE(monochrome.find("<text x=\"18\" y=\"12\" fill=\"#000000\">B</text>"),
-            std::string::npos);
+  EXPECT_NE(monochrome.find("fill=\"#000000\"><text x=\"18\">B</text></g>"), std::string::npos);
   EXPECT_EQ(monochrome.find(">C</text>"), std::string::npos);
 
   VirtualScreen wide(AdapterKind::kColour, 1);
