@@ -1,6 +1,6 @@
 // Snapshots of the shown page: one reading of the page through the PC services, then one
 // rendering per format from the shared glyph table and cell looks.
-#include <zentrel/screenlib/cell_look.h>
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/screenlib/cp437.h>
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/snapshot.h>

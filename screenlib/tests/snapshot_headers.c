@@ -1,5 +1,5 @@
 /* The snapshot headers as a C99 program sees them: built, never run. */
-#include <zentrel/screenlib/cell_look.h>
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/screenlib/cp437.h>
 #include <zentrel/screenlib/snapshot.h>
 

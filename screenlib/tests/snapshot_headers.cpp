@@ -1,5 +1,5 @@
 // The snapshot headers as C++17 and C++23 programs see them: built, never run.
-#include <zentrel/screenlib/cell_look.h>
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/screenlib/cp437.h>
 #include <zentrel/screenlib/snapshot.h>
 

@@ -1,6 +1,6 @@
 // Snapshots of the shown page: text, ANSI read back cell by cell, SVG, and the C buffer form.
 #include <gtest/gtest.h>
-#include <zentrel/screenlib/cell_look.h>
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/screenlib/cp437.h>
 #include <zentrel/screenlib/fill.h>
 #include <zentrel/screenlib/snapshot.h>

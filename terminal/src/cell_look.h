@@ -2,7 +2,7 @@
 // terminal colour numbers that show them.
 #pragma once
 
-#include <zentrel/screenlib/cell_look.h>
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/vpc/adapter.h>
 
 #include <cstdint>
