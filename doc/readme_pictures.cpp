@@ -3,12 +3,14 @@
 //
 //   readme_pictures DIR          writes the pictures into DIR
 //   readme_pictures --check DIR  says which pictures in DIR differ from fresh ones (status 1)
+#include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/snapshot.h>
 #include <zentrel/vpc/keyboard.h>
 #include <zentrel/vpc/virtual_pc.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -36,11 +38,13 @@ zentrel::vpc::KeyPair KeyOf(char c) {
 
 // Each reading of the clock is one hundredth after the one before, so every timed call measures
 // 1 and the reports are the same on every host.
-zentrel::TimeOfDay SteppingClock() {
-  static int ticks = 0;
-  const int now = ticks++;
-  return {12, static_cast<uint8_t>(now / 6000 % 60), static_cast<uint8_t>(now / 100 % 60),
-          static_cast<uint8_t>(now % 100)};
+std::function<zentrel::TimeOfDay()> SteppingClock() {
+  return [ticks = 0]() mutable {
+    const int now = ticks++;
+    return zentrel::TimeOfDay{12, static_cast<uint8_t>(now / 6000 % 60),
+                              static_cast<uint8_t>(now / 100 % 60),
+                              static_cast<uint8_t>(now % 100)};
+  };
 }
 
 std::string Draw(const Picture& picture) {
@@ -48,11 +52,13 @@ std::string Draw(const Picture& picture) {
   zentrel::vpc::ScriptedKeys keys;
   for (char c : picture.keys) keys.Add(KeyOf(c));
   pc.keyboard().set_source(&keys);
-  pc.set_time_source(SteppingClock);
+  pc.set_time_source(SteppingClock());
+  zentrel::PcServices& previous = zentrel::CurrentPcServices();
   try {
     scrtest::RunScrtest(pc);
   } catch (const zentrel::vpc::EndOfInput&) {  // the script ended at the screen to draw
   }
+  zentrel::UsePcServices(previous);  // scrtest installed `pc`, which ends here
   return zentrel::Snapshot(ZENTREL_SNAPSHOT_SVG, pc);
 }
 

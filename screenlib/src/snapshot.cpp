@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,11 @@ class SvgWriter {
 
   template <typename... Args>
   void Printf(const char* format, Args... args) {
-    char text[128];
-    const int length = std::snprintf(text, sizeof text, format, args...);
-    out_.append(text, static_cast<size_t>(length));
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    const size_t at = out_.size();
+    out_.resize(at + static_cast<size_t>(length) + 1);
+    std::snprintf(out_.data() + at, static_cast<size_t>(length) + 1, format, args...);
+    out_.resize(at + static_cast<size_t>(length));
   }
 
  private:
