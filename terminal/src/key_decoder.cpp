@@ -1,8 +1,8 @@
 #include "key_decoder.h"
 
-#include <string>
+#include <zentrel/screenlib/cp437.h>
 
-#include "cp437.h"
+#include <string>
 
 namespace zentrel::terminal::detail {
 namespace {

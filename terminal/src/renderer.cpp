@@ -1,9 +1,9 @@
 #include "renderer.h"
 
+#include <zentrel/screenlib/cp437.h>
+
 #include <cstdio>
 #include <string>
-
-#include "cp437.h"
 
 namespace zentrel::terminal::detail {
 

@@ -2,11 +2,10 @@
 #include "renderer.h"
 
 #include <gtest/gtest.h>
+#include <zentrel/screenlib/cp437.h>
 
 #include <string>
 #include <vector>
-
-#include "cp437.h"
 
 namespace zentrel::terminal::detail {
 namespace {
