@@ -27,7 +27,7 @@ std::unique_ptr<TerminfoDisplay> TerminfoDisplay::Open(int fd, const char* term_
 
 TerminfoDisplay::TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes)
     : fd_(fd), caps_(caps), writer_(caps), shell_modes_(shell_modes) {
-  restore_bytes_ = caps_.rmkx + caps_.sgr0 + caps_.cnorm;
+  restore_bytes_ = writer_.RestoreBytes();
 }
 
 TerminfoDisplay::~TerminfoDisplay() {
