@@ -104,7 +104,7 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   EXPECT_EQ(Received(), "\a");
   display_->Leave(3);
   const std::string last = Received();
-  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[2 q\x1b[5;1H")) << last;
+  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H")) << last;
   EXPECT_EQ((first + last).find("\x1b[?1049"), std::string::npos);
   EXPECT_EQ((first + last).find("\x1b[?47"), std::string::npos);
 }
