@@ -40,7 +40,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         input_(fd, detail::TerminfoLookup()),
         pc_(std::make_unique<zentrel::vpc::VirtualPc>(
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
-                                    : zentrel::vpc::AdapterKind::kMonochrome)) {}
+                                    : zentrel::vpc::AdapterKind::kMonochrome)) {
+    // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
+    pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
+  }
   ~Session() override { Leave(); }
 
   int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
@@ -101,8 +104,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
 
  private:
   void Draw() {
+    const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
     last_draw_ = Clock::now();
+    drawing_ += last_draw_ - start;
   }
 
   void WaitForSignal() {
@@ -158,6 +163,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
+  std::chrono::nanoseconds drawing_{};
 };
 
 // The display of the terminal at `fd`, or nothing after a one-line reason on standard error: a
