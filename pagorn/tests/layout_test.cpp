@@ -48,7 +48,7 @@ TEST(JustifyStTest, Codes) {
       {0, 74, 1, 66, std::string(75, 'w'), 'C', std::string(75, 'w')},
       {0, 10, 1, 66, "abcdefghijklmn", 'C', "abcdefghijk"},
       // Left: a text longer than the area moves whole, without a stale tail.
-      {0, 10, 12345, 66, " ##########", 'L', Repeat("12345", 5)},
+      {0, 10, 12345, 66, " ##########", 'L', Repeated("12345", 5)},
       // Right: the line ends behind position ML + MR + 1 however long it was.
       {0, 10, 12345, 66, "##########", 'R', "451234512345"},
       {0, 10, 1, 66, "abcdefghijklmnop", 'R', " abcdefghijk"},

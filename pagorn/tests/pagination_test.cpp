@@ -4,7 +4,7 @@
 namespace pagorn::testing {
 namespace {
 
-std::string Blank(int count) { return Repeat("\n", count); }
+std::string Blank(int count) { return Repeated("\n", count); }
 std::string Spaces(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 struct Fixture {
@@ -72,7 +72,7 @@ const Fixture kFixtures[] = {
     {"a last line without newline", std::nullopt, "a\nb", "a\nb\n"},
     {"long lines are read in pieces of 254", std::nullopt,
      std::string(600, 'x') + "\n" + std::string(254, 'y') + "..page\n",
-     Repeat(std::string(75, 'x') + "\n", 3) + std::string(75, 'y') + "\n" + Blank(55) + "\f"},
+     Repeated(std::string(75, 'x') + "\n", 3) + std::string(75, 'y') + "\n" + Blank(55) + "\f"},
     {"a NUL byte ends the text of its read", std::nullopt,
      std::string("\0abc\nab\0cd\n.\0x\nz\n", 17), "\nab\nz\n"},
 };

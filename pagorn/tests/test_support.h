@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zentrel/testing/text.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "pagorn.h"
 
 namespace pagorn::testing {
+
+using zentrel::testing::Repeated;
 
 // Keeps what is written; once `fail_after` bytes are in, every write fails with `error_code`.
 class StringSink : public OutputSink {
@@ -73,12 +76,6 @@ inline std::string Dos(const std::string& text) {
 inline std::string Numbered(int first, int last, const std::string& prefix = "") {
   std::string out;
   for (int i = first; i <= last; ++i) out += prefix + std::to_string(i) + "\n";
-  return out;
-}
-
-inline std::string Repeat(const std::string& text, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += text;
   return out;
 }
 

@@ -14,8 +14,6 @@ namespace {
 constexpr uint8_t kFrameAttr = 0x1E;
 constexpr uint8_t kPageAttr = 0x07;
 
-std::string Repeat(char c, int count) { return std::string(count, c); }
-
 // Every cell '.' in 07h, so untouched cells show.
 void FillWithDots(VirtualScreen& screen) {
   for (int row = 1; row <= 25; ++row) {
@@ -144,7 +142,7 @@ TEST(Window, ClrWinBlanksTheRectangleOnly) {
     ExpectedPage expected(80, '.', kPageAttr);
     for (const Rect& r : c.cleared) {
       for (int row = r.top; row <= r.bottom; ++row)
-        expected.Put(r.left, row, Repeat(' ', r.right - r.left + 1), c.attribute);
+        expected.Put(r.left, row, Repeated(" ", r.right - r.left + 1), c.attribute);
     }
     expected.Check(screen);
     EXPECT_EQ(WhereXAbs(), 5);
@@ -172,11 +170,11 @@ TEST(FrameWin, BoxFramedInTwelveRunsAndWindowShrunk) {
   Frame();
 
   ExpectedPage expected(80, '.', kPageAttr);
-  expected.Put(15, 10, "a" + Repeat('-', 49) + "b", kFrameAttr);
+  expected.Put(15, 10, "a" + Repeated("-", 49) + "b", kFrameAttr);
   for (int row = 11; row <= 13; ++row) {
     expected.Put(15, row, "|", kFrameAttr).Put(65, row, "|", kFrameAttr);
   }
-  expected.Put(15, 14, "c" + Repeat('-', 49) + "d", kFrameAttr);
+  expected.Put(15, 14, "c" + Repeated("-", 49) + "d", kFrameAttr);
   expected.Check(screen);
   EXPECT_EQ(WinUpperLeft, 0x0A0F);  // columns 16 to 64, rows 11 to 13
   EXPECT_EQ(WinLowerRight, 0x0C3F);
@@ -196,14 +194,14 @@ TEST(FrameWin, TenNestedFramesOnTheWholeScreen) {
 
   ExpectedPage expected(80, '.', kFrameAttr);
   for (int k = 1; k <= 10; ++k) {
-    const std::string sides = Repeat('|', k - 1);
-    expected.Put(1, k, sides + "a" + Repeat('-', 80 - 2 * k) + "b" + sides, kFrameAttr);
-    expected.Put(1, 26 - k, sides + "c" + Repeat('-', 80 - 2 * k) + "d" + sides, kFrameAttr);
+    const std::string sides = Repeated("|", k - 1);
+    expected.Put(1, k, sides + "a" + Repeated("-", 80 - 2 * k) + "b" + sides, kFrameAttr);
+    expected.Put(1, 26 - k, sides + "c" + Repeated("-", 80 - 2 * k) + "d" + sides, kFrameAttr);
   }
   for (int row = 11; row <= 15; ++row) {
-    expected.Put(1, row, Repeat('|', 10), kFrameAttr)
-        .Put(11, row, Repeat('.', 60), kPageAttr)
-        .Put(71, row, Repeat('|', 10), kFrameAttr);
+    expected.Put(1, row, Repeated("|", 10), kFrameAttr)
+        .Put(11, row, Repeated(".", 60), kPageAttr)
+        .Put(71, row, Repeated("|", 10), kFrameAttr);
   }
   expected.Check(screen);
   EXPECT_EQ(WinUpperLeft, 0x0A0A);  // columns 11 to 70, rows 11 to 15

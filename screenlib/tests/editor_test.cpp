@@ -166,12 +166,6 @@ Result RunEdit(VirtualScreen& screen, const Edit& edit) {
           position,      screen.pc().speaker().tones_started() - tones_before};
 }
 
-std::string Repeat(std::string_view keys, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += keys;
-  return script;
-}
-
 const std::string kText20 = "abcdefghijklmnopqrst";
 const std::string kText30 = "abcdefghijklmnopqrstuvwxyz0123";
 
@@ -263,7 +257,7 @@ TEST(EditSt, KeyScripts) {
        {kName, "abc", 4, "<Left><Left><F10>"},
        {"abc", 19, "abc________", 0x44, 2, 0}},
       {"Left at the left edge scrolls the view one position",
-       {kName, kText20, 16, Repeat("<Left>", 11) + "<F10>"},
+       {kName, kText20, 16, Repeated("<Left>", 11) + "<F10>"},
        {kText20, 18, "efghijklmno", 0x44, 5, 0}},
       {"Right inside the window",
        {kName, "abc", 1, "<Right><F10>"},

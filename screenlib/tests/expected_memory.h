@@ -16,13 +16,6 @@
 
 namespace zentrel::testing {
 
-// `s` written `times` times: a run of equal characters or hex attribute pairs.
-inline std::string Rep(std::string_view s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
-
 class ExpectedMemory {
  public:
   explicit ExpectedMemory(VirtualScreen& screen)

@@ -38,11 +38,7 @@ class ExpectedPage {
 
  private:
   void SetAttrs(int column, int row, int count, uint8_t attribute) {
-    static const char kHex[] = "0123456789ABCDEF";
-    for (int i = 0; i < count; ++i) {
-      attrs_[row - 1][(column - 1 + i) * 2] = kHex[attribute >> 4];
-      attrs_[row - 1][(column - 1 + i) * 2 + 1] = kHex[attribute & 15];
-    }
+    attrs_[row - 1].replace((column - 1) * 2, count * 2, Repeated(Hex(attribute), count));
   }
 
   int columns_;

@@ -19,16 +19,16 @@ struct FillCase {
   uint8_t page = 0;
 };
 
-void WholePageAttr4F(ExpectedMemory& e) { e.Cells(1, 1, "", Rep("4F", 2000)); }
+void WholePageAttr4F(ExpectedMemory& e) { e.Cells(1, 1, "", Repeated("4F", 2000)); }
 
 const FillCase kFillCases[] = {
     {"row attr", [] { FillRowAttr(16, 11, 50, 0x30); },
-     [](ExpectedMemory& e) { e.Cells(16, 11, "", Rep("30", 50)); }},
+     [](ExpectedMemory& e) { e.Cells(16, 11, "", Repeated("30", 50)); }},
     {"row char wraps at the row end, low byte of ch", [] { FillRowChar(79, 1, 4, 0x178); },
      [](ExpectedMemory& e) { e.Cells(79, 1, "xx").Cells(1, 2, "xx"); }},
     {"row cell over the whole page, character from the high byte",
      [] { FillRowCell(1, 1, 2000, 0x411E); },
-     [](ExpectedMemory& e) { e.Cells(1, 1, Rep("A", 2000), Rep("1E", 2000)); }},
+     [](ExpectedMemory& e) { e.Cells(1, 1, Repeated("A", 2000), Repeated("1E", 2000)); }},
     {"count 0 writes nothing",
      [] {
        FillRowCell(5, 5, 0, 0x4130);
@@ -84,7 +84,7 @@ const FillCase kFillCases[] = {
        FillRowChar(1, 1, 0xFFFF, 'z');
        FillColChar(0, 1, 1, 'q');
      },
-     [](ExpectedMemory& e) { e.Cells(1, 1, Rep("z", 0x5000 / 2)); }, 3, 3},
+     [](ExpectedMemory& e) { e.Cells(1, 1, Repeated("z", 0x5000 / 2)); }, 3, 3},
 };
 
 // Every case on the direct path and on the synchronised one: the same bytes, and no snow when

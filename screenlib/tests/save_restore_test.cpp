@@ -212,7 +212,8 @@ const PutCase kPutCases[] = {
        PutFrameCell(41, 128, 80, 129, run.data());
      },
      [](ExpectedMemory& e, VirtualScreen&) {
-       e.Cells(1, 128, Rep("w", 40), Rep("77", 40)).Cells(41, 128, Rep("v", 40), Rep("66", 40));
+       e.Cells(1, 128, Repeated("w", 40), Repeated("77", 40))
+           .Cells(41, 128, Repeated("v", 40), Repeated("66", 40));
      },
      3, 3},
 };

@@ -23,7 +23,8 @@ void Unchanged(ExpectedMemory&, VirtualScreen&) {}
 
 // Rows 5 and 6, columns 11 to 20, all blank in attribute 4Eh.
 void BlankRows5And6(ExpectedMemory& e, VirtualScreen&) {
-  e.Cells(11, 5, Rep(" ", 10), Rep("4E", 10)).Cells(11, 6, Rep(" ", 10), Rep("4E", 10));
+  e.Cells(11, 5, Repeated(" ", 10), Repeated("4E", 10))
+      .Cells(11, 6, Repeated(" ", 10), Repeated("4E", 10));
 }
 
 // The painted row 5 holds "1234567890" in columns 11 to 20, attributes 5Bh, 5Ch, ... 5Fh, 50h ...
@@ -86,17 +87,17 @@ const ScrollCase kVerticalCases[] = {
     {"up by 1", [] { ScrollUp(1, 2, 80, 4, 0x4E, 1); },
      [](ExpectedMemory& e, VirtualScreen& s) {
        e.Cells(1, 2, s.Text(3), s.Attrs(3)).Cells(1, 3, s.Text(4), s.Attrs(4));
-       e.Cells(1, 4, Rep(" ", 80), Rep("4E", 80));
+       e.Cells(1, 4, Repeated(" ", 80), Repeated("4E", 80));
      }},
     {"down by 1", [] { ScrollDown(1, 2, 80, 4, 0x4E, 1); },
      [](ExpectedMemory& e, VirtualScreen& s) {
        e.Cells(1, 4, s.Text(3), s.Attrs(3)).Cells(1, 3, s.Text(2), s.Attrs(2));
-       e.Cells(1, 2, Rep(" ", 80), Rep("4E", 80));
+       e.Cells(1, 2, Repeated(" ", 80), Repeated("4E", 80));
      }},
     {"only the low bytes count", [] { ScrollUp(257, 258, 336, 260, 0x14E, 0x101); },
      [](ExpectedMemory& e, VirtualScreen& s) {
        e.Cells(1, 2, s.Text(3), s.Attrs(3)).Cells(1, 3, s.Text(4), s.Attrs(4));
-       e.Cells(1, 4, Rep(" ", 80), Rep("4E", 80));
+       e.Cells(1, 4, Repeated(" ", 80), Repeated("4E", 80));
      }},
     {"up by 0 blanks the rectangle", [] { ScrollUp(11, 5, 20, 6, 0x4E, 0); }, BlankRows5And6},
     {"up by 256 blanks the rectangle", [] { ScrollUp(11, 5, 20, 6, 0x4E, 256); }, BlankRows5And6},

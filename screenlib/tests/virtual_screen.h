@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/video_state.h>
+#include <zentrel/testing/text.h>
 #include <zentrel/vpc/virtual_pc.h>
 
 #include <string>
@@ -37,23 +38,13 @@ class VirtualScreen {
   uint8_t& Attr(int column, int row) { return At(CellAt(column, row) + 1); }
 
   // Row `row` (1-based) of the page at VideoSeg: its characters, or its attributes as hex pairs.
-  std::string Text(int row) {
-    std::string text;
-    for (int column = 1; column <= VideoCols; ++column)
-      text += static_cast<char>(Char(column, row));
-    return text;
-  }
-  std::string Attrs(int row) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string attrs;
-    for (int column = 1; column <= VideoCols; ++column) {
-      attrs += kHex[Attr(column, row) >> 4];
-      attrs += kHex[Attr(column, row) & 15];
-    }
-    return attrs;
-  }
+  std::string Text(int row) { return RowText(Page(), VideoCols, row); }
+  std::string Attrs(int row) { return RowAttrs(Page(), VideoCols, row); }
 
  private:
+  std::span<const uint8_t> Page() {
+    return pc_.VideoMemory().subspan(uint32_t{VideoSeg} * 16 - kVideoMemoryBase);
+  }
   uint16_t CellAt(int column, int row) const {
     return static_cast<uint16_t>(((row - 1) * VideoCols + (column - 1)) * 2);
   }

@@ -85,12 +85,8 @@ class ScrtestRun {
 
   // Row `row` (1-based) as shown: in a graphics mode, the console's text.
   std::string ShownText(int row) {
-    const auto cells = screen_.pc().ShownCells();
-    const int columns = screen_.pc().mode_info().columns;
-    std::string text;
-    for (int column = 0; column < columns; ++column)
-      text += static_cast<char>(cells[((row - 1) * columns + column) * 2]);
-    return text;
+    return zentrel::testing::RowText(screen_.pc().ShownCells(), screen_.pc().mode_info().columns,
+                                     row);
   }
 
   // Whether the menu is on the screen, waiting for a selection.

@@ -8,6 +8,7 @@
 
 namespace scrtest::testing {
 
+using zentrel::testing::Repeated;
 using zentrel::testing::VirtualScreen;
 
 inline constexpr zentrel::KeyPair kEnter = {0x1C, 0x0D};
@@ -40,12 +41,6 @@ inline std::string Padded(std::string_view text) {
   std::string row(text);
   row.resize(80, ' ');
   return row;
-}
-
-inline std::string Repeated(std::string_view text, int times) {
-  std::string repeated;
-  for (int i = 0; i < times; ++i) repeated += text;
-  return repeated;
 }
 
 }  // namespace scrtest::testing

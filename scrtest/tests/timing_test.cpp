@@ -147,9 +147,7 @@ TEST(ColumnTests, FillColAttrCyclesTheBackgroundsAcrossTheColumns) {
   RunToReport(screen, TestFillColAttr);
   std::string attrs;
   for (int column = 1; column <= 80; ++column) {
-    const uint8_t attr = static_cast<uint8_t>(column * 16);
-    attrs += "0123456789ABCDEF"[attr >> 4];
-    attrs += '0';
+    attrs += zentrel::testing::Hex(static_cast<uint8_t>(column * 16));
   }
   // Columns 16, 32, 48, 64 and 80 wrap to 00h and the cycle starts again after them.
   EXPECT_EQ(attrs.substr(28, 6), "F00010");
@@ -223,8 +221,7 @@ TEST(FrameWinTest, TenNestedFramesStandBehindTheReport) {
 TEST(ScrollTests, PatternThenFirstScrollThenThirtyKeysBeforeTheReport) {
   auto pattern_row = [](int row) { return std::string(80, static_cast<char>(0x40 + row - 1)); };
   auto pattern_attrs = [](int row) {
-    const char* hex = "0123456789ABCDEF";
-    return Repeated(std::string{hex[(row - 1) >> 4], hex[(row - 1) & 15]}, 80);
+    return Repeated(zentrel::testing::Hex(static_cast<uint8_t>(row - 1)), 80);
   };
   {
     VirtualScreen screen;

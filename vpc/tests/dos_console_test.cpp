@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zentrel/testing/text.h>
 #include <zentrel/vpc/dos_console.h>
 
 #include <optional>
@@ -20,11 +21,7 @@ class ConsoleTest : public ::testing::Test {
     for (char c : text) keys_.Add(c == '\r' ? kEnter : KeyPair{0x02, static_cast<uint8_t>(c)});
   }
   std::string Row(int row, int width = 12) {
-    std::string text;
-    const auto cells = pc_.ShownCells();
-    for (int column = 0; column < width; ++column)
-      text += static_cast<char>(cells[(row * 80 + column) * 2]);
-    return text;
+    return zentrel::testing::RowText(pc_.ShownCells(), 80, row + 1).substr(0, width);
   }
   void ExpectCursor(uint8_t row, uint8_t column) {
     EXPECT_EQ(pc_.cursor(0).row, row);

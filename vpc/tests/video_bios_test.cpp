@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zentrel/testing/text.h>
 #include <zentrel/vpc/virtual_pc.h>
 
 #include <string>
@@ -6,13 +7,9 @@
 namespace zentrel::vpc {
 namespace {
 
+// Row `row` (0-based, as the BIOS counts) of the shown page.
 std::string Row(const VirtualPc& pc, int row) {
-  std::string text;
-  const auto cells = pc.ShownCells();
-  for (int c = 0; c < pc.mode_info().columns; ++c) {
-    text += static_cast<char>(cells[(row * pc.mode_info().columns + c) * 2]);
-  }
-  return text;
+  return zentrel::testing::RowText(pc.ShownCells(), pc.mode_info().columns, row + 1);
 }
 
 void Fill(VirtualPc& pc, char base) {

@@ -5,46 +5,20 @@
 # virtual PC has a monochrome adapter). Exits 77 when tmux is missing.
 set -u
 scrtest=$1
-command -v tmux >/dev/null 2>&1 || {
-  echo "SKIP: tmux not found"
-  exit 77
-}
+. "$(dirname "$0")/../../support/tmux.sh"
+tmux_begin scrtest-items
+tmux_timeout=${ZENTREL_E2E_TIMEOUT:-15}
+tmux_target=e2e
 
-unset TMUX
-timeout=${ZENTREL_E2E_TIMEOUT:-15}
-failures=0
-work=$(mktemp -d "${TMPDIR:-/tmp}/scrtest-items-XXXXXX") || exit 1
-# The sockets live in the work folder, so nothing is left behind in tmux's own folder.
-tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-screen() { tm capture-pane -p -t e2e; }
-keys() { tm send-keys -t e2e "$@"; }
-fail() {
-  echo "FAIL ($term, item $item): $*"
-  screen | sed 's/^/  | /'
-  failures=$((failures + 1))
-  return 1
-}
-
-# Polls the screen until `test_screen ARGS...` holds, or fails after the timeout.
-until_shown() {
-  local deadline=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-has_text() { screen | grep -qF -- "$1"; }
 # A 40-column mode may show every cell two terminal columns wide: compare without blanks.
 has_squeezed() { screen | tr -d ' ' | grep -qF -- "$1"; }
-row_starts() { screen | sed -n "$1p" | grep -q "^$2"; }
-fresh_menu() { [ "$(screen | sed -n 20p)" = "Enter selection to test ==>" ]; }
+row_starts() { row "$1" | grep -q "^$2"; }
+fresh_menu() { [ "$(row 20)" = "Enter selection to test ==>" ]; }
 
-wait_text() { until_shown has_text "$1" || fail "\"$1\" not shown"; }
-wait_squeezed() { until_shown has_squeezed "$1" || fail "\"$1\" not shown (blanks ignored)"; }
-wait_row() { until_shown row_starts "$1" "$2" || fail "row $1 does not start with \"$2\""; }
-wait_menu() { until_shown fresh_menu || fail "menu not back"; }
+wait_text() { wait_until shows "$1" || fail "\"$1\" not shown"; }
+wait_squeezed() { wait_until has_squeezed "$1" || fail "\"$1\" not shown (blanks ignored)"; }
+wait_row() { wait_until row_starts "$1" "$2" || fail "row $1 does not start with \"$2\""; }
+wait_menu() { wait_until fresh_menu || fail "menu not back"; }
 # Types a line as the console reads it: the text, then Enter.
 line() {
   keys -l "$1"
@@ -56,7 +30,7 @@ spaces() {
   for ((i = 0; i < $1; i++)); do keys Space; done
 }
 choose() {
-  item=$1
+  fail_context="$term, item $1"
   line "$1"
 }
 
@@ -136,26 +110,21 @@ visit_all() {
   choose 39 && wait_text "This is a test...This is a test..." && spaces 1 && wait_menu || return
   choose 40 && wait_row 24 "This is a test..." && spaces 1 && wait_menu || return
   choose 41
-  until_shown pane_dead || fail "scrtest did not end on Quit" || return
+  wait_until pane_dead || fail "scrtest did not end on Quit" || return
   # The last menu stays, with the reply 41 (its exact rows are the front end's own test).
-  has_text "Enter selection to test ==> 41" || fail "the last menu is not left on the screen"
+  shows "Enter selection to test ==> 41" || fail "the last menu is not left on the screen"
 }
-pane_dead() { [ "$(tm display-message -p -t e2e '#{pane_dead}')" = 1 ]; }
+pane_dead() { [ "$(pane_value '#{pane_dead}')" = 1 ]; }
 
 for term in xterm-256color vt100; do
-  # One private server per run, so a run's end never races the next one's start.
-  socket=zentrel-$$-$term
-  item=start
+  fail_context="$term, start"
   mono=no
   [ "$term" = vt100 ] && mono=yes
   # The pane stays after scrtest ends, so its last screen can be checked.
-  tm new-session -d -s e2e -x 80 -y 25 "env TERM=$term '$scrtest'" \; \
-    set-option -g remain-on-exit on
+  tmux_start -k "env TERM=$term '$scrtest'"
   before=$failures
-  until_shown fresh_menu || fail "no menu at start"
+  wait_until fresh_menu || fail "no menu at start"
   [ "$failures" -eq "$before" ] && visit_all "$mono"
-  tm kill-server 2>/dev/null
 done
 
-[ "$failures" -eq 0 ] && echo "scrtest e2e: all 41 items passed, with and without colours"
-exit "$failures"
+tmux_end "scrtest e2e, all 41 items with and without colours"

@@ -5,62 +5,29 @@
 # Exits 77 (skipped) without tmux.
 set -u
 scrtest=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found: skipped"; exit 77; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/scrtest-e2e-XXXXXX") || exit 1
-# One private server per session, so a server still shutting down never meets the next one.
+. "$(dirname "$0")/../../support/tmux.sh"
+tmux_begin scrtest-e2e
 sessions=0
-server="zentrel-$$-0"
-unset TMUX
-# The socket lives in the work folder, so nothing is left behind in tmux's own folder.
-tm() { tmux -S "$work/$server" -f /dev/null "$@"; }
-trap 'touch "$work/done"; tm kill-server 2>/dev/null; sleep 0.3; rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # start TERM: scrtest in a fresh session under TERM (tmux sets the pane's own TERM, so it is given
 # on the command line). The pane's shell outlives a hang-up, records scrtest's pid, its exit status
 # and the terminal's modes afterwards, and keeps the pane until the test ends.
 start() {
-  tm kill-server 2>/dev/null
   sessions=$((sessions + 1))
-  server="zentrel-$$-$sessions"
   # Each session its own files: a killed session's shell still writes its own when it ends.
   run="$work/$sessions"
   mkdir "$run"
-  tm new-session -d -x 80 -y 25 \
-    "trap : HUP; TERM=$1 LANG=C.UTF-8 sh -c 'echo \$\$ >\"$run/pid\"; exec \"\$0\"' '$scrtest'; \
+  tmux_start "trap : HUP; TERM=$1 LANG=C.UTF-8 sh -c 'echo \$\$ >\"$run/pid\"; exec \"\$0\"' '$scrtest'; \
 echo exit=\$? >'$run/status'; stty -a >'$run/stty' 2>&1; \
 while [ ! -e '$work/done' ]; do sleep 0.2; done"
 }
-screen() { tm capture-pane -p; }
-# wait_for TEXT: until the pane shows TEXT (10 s at most).
-wait_for() {
-  tries=0
-  until screen | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 100 ] && return 1
-    sleep 0.1
-  done
-}
-wait_file() {
-  tries=0
-  until [ -s "$1" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 100 ] && return 1
-    sleep 0.1
-  done
-}
-row() { screen | sed -n "${1}p"; }
-cursor() { tm display-message -p '#{cursor_x},#{cursor_y}'; }
+cursor() { pane_value '#{cursor_x},#{cursor_y}'; }
 # The terminal's modes are back to a shell's: line editing, echo, no alternate screen.
 expect_sane() {
   grep -q -- ' icanon' "$run/stty" && grep -q -- ' echo ' "$run/stty" ||
     fail "$1: terminal left in raw mode: $(cat "$run/stty")"
-  [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "$1: alternate screen left on"
-  [ "$(tm display-message -p '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
+  [ "$(pane_value '#{alternate_on}')" = 0 ] || fail "$1: alternate screen left on"
+  [ "$(pane_value '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
 }
 
 prompt='Enter selection to test ==>'
@@ -91,17 +58,17 @@ MENU
 run_session() {
   term=$1 label=$2
   start "$term"
-  wait_for "$prompt" || { fail "$label: no menu"; screen; return; }
+  wait_for "$prompt" || { fail "$label: no menu"; return; }
   screen | head -20 >"$work/got"
   cmp -s "$work/menu" "$work/got" || { fail "$label: menu differs"; diff "$work/menu" "$work/got"; }
   [ "$(cursor)" = 28,19 ] || fail "$label: cursor at $(cursor), not behind the prompt"
-  tm send-keys 24 Enter
-  wait_for 'Press any key to continue...' || { fail "$label: no report for item 24"; screen; }
+  keys 24 Enter
+  wait_for 'Press any key to continue...' || fail "$label: no report for item 24"
   [ "$(row 1)" = "┌$(printf '─%.0s' $(seq 78))┐" ] || fail "$label: outer frame: $(row 1)"
   row 12 | grep -qF '║ NTimes     = 10' || fail "$label: report row: $(row 12)"
-  tm send-keys Space
+  keys Space
   wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
-  tm send-keys 41 Enter
+  keys 41 Enter
   wait_file "$run/status" || { fail "$label: scrtest still running after Quit"; return; }
   wait_file "$run/stty"
   [ "$(cat "$run/status")" = exit=0 ] || fail "$label: Quit gave $(cat "$run/status")"
@@ -115,18 +82,18 @@ run_session xterm-256color colour
 # The report box of item 24 is black on cyan in colour; no colour at all without colours.
 run_session xterm-mono monochrome
 start xterm-mono
-wait_for "$prompt" && tm send-keys 11 Enter && wait_for 'Press any key'
-if tm capture-pane -p -e | grep -qE '\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; then
+wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
+if screen_styled | grep -qE '\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; then
   fail "monochrome: colours drawn"
 fi
 start xterm-256color
-wait_for "$prompt" && tm send-keys 11 Enter && wait_for 'Press any key'
-tm capture-pane -p -e | grep -qE '\[([0-9;]*;)?(46|48;5;6|48;2;0;170;170)(;[0-9;]*)?m' ||
+wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
+screen_styled | grep -qE '\[([0-9;]*;)?(46|48;5;6|48;2;0;170;170)(;[0-9;]*)?m' ||
   fail "colour: the report box is not on cyan"
 
 # SIGTERM while a test screen waits for its key: the process ends, the screen stays, modes back.
 start xterm-256color
-wait_for "$prompt" && tm send-keys 11 Enter
+wait_for "$prompt" && keys 11 Enter
 wait_for 'Press any key' || fail "sigterm: no report"
 kill -TERM "$(cat "$run/pid")"
 wait_file "$run/status" || fail "sigterm: scrtest did not end"
@@ -138,7 +105,7 @@ expect_sane sigterm
 # The terminal closes while the menu waits: the end of input, an ordinary end.
 start xterm-256color
 wait_for "$prompt" || fail "hangup: no menu"
-tm kill-pane
+tm kill-pane -t "$tmux_target"
 wait_file "$run/status" || fail "hangup: scrtest still running"
 [ "$(cat "$run/status" 2>/dev/null)" = exit=0 ] ||
   fail "hangup: ended with $(cat "$run/status" 2>/dev/null), want exit=0"
@@ -149,5 +116,4 @@ status=$?
 [ "$status" -eq 1 ] && grep -q 'needs a terminal' "$work/err" ||
   fail "no terminal: status $status, stderr: $(cat "$work/err")"
 
-[ "$failures" -eq 0 ] && echo "scrtest e2e: all passed"
-exit "$failures"
+tmux_end "scrtest e2e"
