@@ -111,7 +111,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
     for (int column = first; column <= last; ++column) DrawCell(screen, run.row, column);
     drew = drew || first <= last;
   }
-  if (drew) DrawMarkers(screen.adapter);
+  if (drew && markers_) DrawMarkers(screen.adapter);
 
   CursorShape shape = CursorShapeOf(screen);
   const int row = screen.cursor_row - view.top;
@@ -174,13 +174,15 @@ int Renderer::RowsInUse(const ShownScreen& screen) const {
   if (too_small_) return std::min(3, size_.rows);
   const int page_width = view_.cells * CellWidth(screen.columns);
   const bool lit_border = ShowsSomething(BorderLook(screen.adapter, screen.border), 0x20);
-  const bool bottom_markers =
-      view_.top + view_.rows < kRows || view_.left > 0 || view_.left + view_.cells < screen.columns;
+  const bool bottom_markers = markers_ && (view_.top + view_.rows < kRows || view_.left > 0 ||
+                                           view_.left + view_.cells < screen.columns);
   for (int row = size_.rows - 1; row >= 0; --row) {
     const bool border_here = row >= view_.rows || page_width < size_.columns;
     if (lit_border && border_here) return row + 1;
     if (row >= view_.rows) continue;
-    if ((bottom_markers && row == view_.rows - 1) || (view_.top > 0 && row == 0)) return row + 1;
+    if ((bottom_markers && row == view_.rows - 1) || (markers_ && view_.top > 0 && row == 0)) {
+      return row + 1;
+    }
     const uint8_t* cell =
         screen.cells.data() + ((view_.top + row) * screen.columns + view_.left) * 2;
     for (int column = 0; column < view_.cells; ++column, cell += 2) {

@@ -48,6 +48,12 @@ class Renderer {
   // The next Draw repaints the whole terminal (after a resize or a resume).
   void Invalidate();
 
+  // Draws without the edge markers from the next Draw on: the screen left behind for good shows
+  // the page alone.
+  void DropMarkers() {
+    markers_ = false;
+    valid_ = false;
+  }
   // The terminal shows the "too small" message, not the page.
   bool too_small() const { return too_small_; }
   // Terminal rows from the top to the last one that shows something (a glyph, a background
@@ -75,6 +81,7 @@ class Renderer {
   Damage damage_{};
   bool valid_ = false;
   bool too_small_ = false;
+  bool markers_ = true;
   TerminalSize size_{};
   TerminalSize size_asked_{};
   Viewport view_{};

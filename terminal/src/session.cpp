@@ -149,6 +149,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   void Leave() {
     if (left_) return;
     left_ = true;
+    renderer_.DropMarkers();
     if (!hung_up_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
     detail::DisarmEmergencyRestore();

@@ -281,8 +281,15 @@ TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   EXPECT_EQ(rows_in_use(), 11);
   Poke(24, 79, 'x', 0x00);  // black on black shows a glyph all the same on a terminal
   EXPECT_EQ(rows_in_use(), 25);
+  display_.SetSize({24, 80});  // the marker of the hidden row shows, until markers are dropped
+  Poke(24, 79, ' ', 0x07);
+  Poke(20, 0, 'y', 0x07);
+  EXPECT_EQ(rows_in_use(), 24);
+  renderer_.DropMarkers();
+  EXPECT_EQ(rows_in_use(), 21);
+  EXPECT_EQ(display_.Row(23)[79], U' ');
   display_.SetSize({30, 100});
-  EXPECT_EQ(rows_in_use(), 25);
+  EXPECT_EQ(rows_in_use(), 21);
   pc_.SetBorderColor(0x01);
   EXPECT_EQ(rows_in_use(), 30);
 }
