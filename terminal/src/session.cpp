@@ -1,12 +1,10 @@
 // One run of a program in the user's terminal: the display, the keys, the signals and the PC.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 #include <zentrel/terminal/terminal.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,11 +80,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::KeyPair key{};
     while (!hung_up_) {
       // While the terminal is too small to show anything, keys wait: none acts unseen.
-      if (renderer_.too_small()) {
-        WaitForSignal();
-        continue;
-      }
-      switch (input_.Wait(watch_.wake_fd(), key)) {
+      const TtyInput::Event event = renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd())
+                                                          : input_.Wait(watch_.wake_fd(), key);
+      switch (event) {
         case TtyInput::Event::kKey:
           return key;
         case TtyInput::Event::kWake:
@@ -108,11 +104,6 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     renderer_.Draw(detail::ShownScreenOf(*pc_));
     last_draw_ = Clock::now();
     drawing_ += last_draw_ - start;
-  }
-
-  void WaitForSignal() {
-    pollfd wake = {watch_.wake_fd(), POLLIN, 0};
-    if (poll(&wake, 1, -1) > 0 || errno == EINTR) HandleSignals();
   }
 
   // Acts on the signals that came; true once input has ended.

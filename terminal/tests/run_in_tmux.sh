@@ -67,7 +67,12 @@ pid=$(demo_pid)
 kill -CONT "$pid" "$(pane_pid)" 2>/dev/null
 wait_for 'press keys' || fail "redrawn after Ctrl-Z"
 keys Up;       expect_key Up 4800
-keys q
+# Quit typed while the terminal is too small to show anything waits until it is seen.
+tm resize-window -t demo -x 30 -y 8
+wait_for 'Terminal too small:' && keys q
+sleep 0.5
+[ -e "$run/status" ] && fail "a key acted while the terminal was too small"
+tm resize-window -t demo -x 80 -y 25
 check_left quit 0 6  # below "work done"
 row 3 | grep -qF 'key 1071' || fail "the last key is on the screen left behind"
 
