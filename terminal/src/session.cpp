@@ -89,7 +89,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
-          // A closing terminal sends its hang-up first: that ends the run by the signal.
+          // A hang-up that came with the end of input ends the run by that signal.
           if (SignalWatch::Any()) HandleSignals();
           hung_up_ = true;
           break;
