@@ -109,6 +109,22 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   EXPECT_EQ((first + last).find("\x1b[?47"), std::string::npos);
 }
 
+TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
+  winsize size{};
+  size.ws_row = 23;
+  size.ws_col = 80;
+  ioctl(master_, TIOCSWINSZ, &size);
+  display_->Resize();
+  display_->Start();
+  zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
+  Renderer renderer(*display_);
+  renderer.Draw(ShownScreenOf(pc));
+  EXPECT_NE(Received().find("\x1b[8;25;80t"), std::string::npos);
+  pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
+  renderer.Draw(ShownScreenOf(pc));
+  EXPECT_EQ(Received().find("\x1b[8;"), std::string::npos);
+}
+
 TEST(TerminfoDisplay, RefusesWhatIsNoTerminalOrAnUnknownType) {
   const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
