@@ -21,6 +21,7 @@ void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribut
 }  // namespace
 
 void VirtualPc::SetVideoMode(uint8_t mode) {
+  Spend(ServiceCosts::kBiosCallCycles);
   const std::optional<VideoModeInfo> info = FindVideoMode(adapter_, mode);
   if (!info) return;
   mode_ = *info;
@@ -32,7 +33,7 @@ void VirtualPc::SetVideoMode(uint8_t mode) {
   border_ = 0;
   uint8_t* memory = memory_.data() + AdapterMemoryOffset(adapter_);
   const size_t bytes = AdapterMemoryBytes(adapter_);
-  Spend(ServiceCosts::kBiosCallCycles + bytes / 2 * BeamTimings::kWordAccessCycles);
+  Spend(bytes / 2 * BeamTimings::kWordAccessCycles);
   if (mode_.text) {
     FillCells(memory, bytes / 2, kBlank, kNormalAttribute);
   } else {
