@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "renderer.h"
@@ -37,7 +38,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         input_(fd, detail::TerminfoLookup()),
         pc_(std::make_unique<zentrel::vpc::VirtualPc>(
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
-                                    : zentrel::vpc::AdapterKind::kMonochrome)) {}
+                                    : zentrel::vpc::AdapterKind::kMonochrome)) {
+    // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
+    pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
+  }
   ~Session() override { Leave(); }
 
   int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
@@ -75,13 +79,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   std::optional<zentrel::KeyPair> NextKey() override {
     zentrel::KeyPair key{};
     while (!hung_up_) {
-      switch (input_.Wait(watch_.wake_fd(), key)) {
+      // While the terminal is too small to show anything, keys wait: none acts unseen.
+      const TtyInput::Event event = renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd())
+                                                          : input_.Wait(watch_.wake_fd(), key);
+      switch (event) {
         case TtyInput::Event::kKey:
           return key;
         case TtyInput::Event::kWake:
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
+          // A hang-up that came with the end of input ends the run by that signal.
+          if (SignalWatch::Any()) HandleSignals();
           hung_up_ = true;
           break;
       }
@@ -91,18 +100,20 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
 
  private:
   void Draw() {
+    const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
     last_draw_ = Clock::now();
+    drawing_ += last_draw_ - start;
   }
 
-  // Acts on the signals that came; true once the terminal has gone.
+  // Acts on the signals that came; true once input has ended.
   bool HandleSignals() {
     const unsigned bits = watch_.Take();
-    if ((bits & (detail::kInterrupt | detail::kTerminate)) != 0) {
+    if (const int signal = detail::EndingSignalOf(bits); signal != 0) {
+      // The terminal may already be gone after a hang-up; leaving tries all the same.
       Leave();
-      watch_.Die((bits & detail::kInterrupt) != 0 ? SIGINT : SIGTERM);
+      watch_.Die(signal);
     }
-    if ((bits & detail::kHangUp) != 0) hung_up_ = true;
     if (hung_up_) return true;
     if ((bits & detail::kSuspend) != 0) {
       Draw();
@@ -125,12 +136,13 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::UsePcServices(previous);
   }
 
+  // The last screen stays; the shell's next line comes below the last row that shows anything.
   void Leave() {
     if (left_) return;
     left_ = true;
+    renderer_.DropMarkers();
     if (!hung_up_) Draw();
-    const int row = pc_->cursor(pc_->shown_page()).row;
-    display_->Leave(row < zentrel::vpc::kRows ? row : zentrel::vpc::kRows - 1);
+    display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
     detail::DisarmEmergencyRestore();
   }
 
@@ -143,14 +155,27 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
+  std::chrono::nanoseconds drawing_{};
 };
 
-// Terminfo may not know $TERM (a new terminal on an old system): fall back on the common types.
-std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd) {
-  for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "vt100"}) {
-    if (std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(fd, type)) return display;
+// The display of the terminal at `fd`, or nothing after a one-line reason on standard error: a
+// screen program needs to place the cursor, and guessing at an unknown terminal draws garbage.
+std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd, const char* program_name) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    std::fprintf(stderr, "%s: TERM is not set: needs a terminal with cursor addressing (cup)\n",
+                 program_name);
+    return nullptr;
   }
-  return nullptr;
+  std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(fd, term);
+  if (display == nullptr) {
+    std::fprintf(stderr, "%s: TERM=%s is not known to terminfo: needs cursor addressing (cup)\n",
+                 program_name, term);
+  } else if (!display->addresses_cursor()) {
+    std::fprintf(stderr, "%s: TERM=%s has no cursor addressing (cup)\n", program_name, term);
+    display.reset();
+  }
+  return display;
 }
 
 }  // namespace
@@ -171,10 +196,8 @@ int RunInTerminal(const char* program_name,
   int status = 1;
   {
     SignalWatch watch;
-    std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd);
-    if (display == nullptr) {
-      std::fprintf(stderr, "%s: terminal type not known to terminfo\n", program_name);
-    } else {
+    std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
+    if (display != nullptr) {
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display));
