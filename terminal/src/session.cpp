@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "renderer.h"
+#include "run_outcome.h"
 #include "signals.h"
 #include "terminfo_display.h"
 #include "tty_input.h"
@@ -17,6 +18,7 @@
 namespace zentrel::terminal {
 namespace {
 
+using detail::RunOutcome;
 using detail::SignalWatch;
 using detail::TerminfoDisplay;
 using detail::TtyInput;
@@ -40,7 +42,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
                                     : zentrel::vpc::AdapterKind::kMonochrome)) {}
   ~Session() override { Leave(); }
 
-  int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
@@ -48,22 +50,24 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     Draw();
     try {
       program(*pc_);
-    } catch (const zentrel::vpc::EndOfInput&) {
+    } catch (const zentrel::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
       Finish(previous);
       throw;
     }
     Finish(previous);
-    return 0;
+    return {0, hung_up_};
   }
 
   void BeforeKeyWait() override {
     if (!hung_up_) Draw();
   }
 
+  // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
+  // drawn, and the program meets the end of input at its next key wait.
   void Activity() override {
-    if (SignalWatch::Any() && HandleSignals()) throw zentrel::vpc::EndOfInput();
+    if (SignalWatch::Any()) HandleSignals();
     if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
     if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
   }
@@ -155,20 +159,22 @@ std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd) {
 
 }  // namespace
 
-int RunInTerminal(const char* program_name,
-                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+namespace detail {
+
+RunOutcome RunWithOutcome(const char* program_name,
+                          const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false};
   }
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) {
     close(fd);
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false};
   }
-  int status = 1;
+  RunOutcome outcome{1, false};
   {
     SignalWatch watch;
     std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd);
@@ -178,11 +184,18 @@ int RunInTerminal(const char* program_name,
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display));
-      status = session.Run(program);
+      outcome = session.Run(program);
     }
   }
   close(fd);
-  return status;
+  return outcome;
+}
+
+}  // namespace detail
+
+int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  return detail::RunWithOutcome(program_name, program).status;
 }
 
 }  // namespace zentrel::terminal
