@@ -93,6 +93,14 @@ using IfBytePointer =
                          std::is_convertible_v<std::remove_reference_t<Pointer>, Byte*>,
                      int>;
 
+// Runs `routine(args..., buffer)` when `buffer` holds `image_bytes`; says whether it ran.
+template <typename Buffer, typename Routine, typename... Args>
+bool CallChecked(std::size_t image_bytes, Buffer& buffer, Routine routine, Args... args) {
+  if (std::size(buffer) < image_bytes) return false;
+  routine(args..., std::data(buffer));
+  return true;
+}
+
 }  // namespace detail
 }  // namespace zentrel
 
@@ -103,9 +111,8 @@ using IfBytePointer =
 // bytes at its start are used. A bare pointer goes to the C routine unchecked.
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, uint8_t> = 0>
 bool GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 1)) return false;
-  zentrel::unchecked::GetFrameAttr(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 1), buffer,
+                                      zentrel::unchecked::GetFrameAttr, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, uint8_t> = 0>
 void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -114,9 +121,8 @@ void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, uint8_t> = 0>
 bool GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 1)) return false;
-  zentrel::unchecked::GetFrameChar(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 1), buffer,
+                                      zentrel::unchecked::GetFrameChar, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, uint8_t> = 0>
 void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -125,9 +131,8 @@ void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, uint8_t> = 0>
 bool GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 2)) return false;
-  zentrel::unchecked::GetFrameCell(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 2), buffer,
+                                      zentrel::unchecked::GetFrameCell, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, uint8_t> = 0>
 void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -136,9 +141,8 @@ void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, const uint8_t> = 0>
 bool PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 1)) return false;
-  zentrel::unchecked::PutFrameAttr(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 1), buffer,
+                                      zentrel::unchecked::PutFrameAttr, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, const uint8_t> = 0>
 void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -147,9 +151,8 @@ void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, const uint8_t> = 0>
 bool PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 1)) return false;
-  zentrel::unchecked::PutFrameChar(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 1), buffer,
+                                      zentrel::unchecked::PutFrameChar, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, const uint8_t> = 0>
 void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -158,9 +161,8 @@ void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, const uint8_t> = 0>
 bool PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::FrameImageBytes(left, top, right, bottom, 2)) return false;
-  zentrel::unchecked::PutFrameCell(left, top, right, bottom, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::FrameImageBytes(left, top, right, bottom, 2), buffer,
+                                      zentrel::unchecked::PutFrameCell, left, top, right, bottom);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, const uint8_t> = 0>
 void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Pointer&& buffer) {
@@ -169,9 +171,8 @@ void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, 
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, uint8_t> = 0>
 bool GetScrn(uint16_t col, uint16_t row, uint16_t count, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::ScrnRunBytes(count)) return false;
-  zentrel::unchecked::GetScrn(col, row, count, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::ScrnRunBytes(count), buffer,
+                                      zentrel::unchecked::GetScrn, col, row, count);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, uint8_t> = 0>
 void GetScrn(uint16_t col, uint16_t row, uint16_t count, Pointer&& buffer) {
@@ -180,9 +181,8 @@ void GetScrn(uint16_t col, uint16_t row, uint16_t count, Pointer&& buffer) {
 
 template <typename Buffer, zentrel::detail::IfSizedBuffer<Buffer, const uint8_t> = 0>
 bool PutScrn(uint16_t col, uint16_t row, uint16_t count, Buffer&& buffer) {
-  if (std::size(buffer) < zentrel::ScrnRunBytes(count)) return false;
-  zentrel::unchecked::PutScrn(col, row, count, std::data(buffer));
-  return true;
+  return zentrel::detail::CallChecked(zentrel::ScrnRunBytes(count), buffer,
+                                      zentrel::unchecked::PutScrn, col, row, count);
 }
 template <typename Pointer, zentrel::detail::IfBytePointer<Pointer, const uint8_t> = 0>
 void PutScrn(uint16_t col, uint16_t row, uint16_t count, Pointer&& buffer) {
