@@ -38,8 +38,11 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
-install: build
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+# Needs only a compiler, CMake and ncursesw: its own build, without tests or benchmarks.
+install:
+	cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF
+	cmake --build build-install -j $(JOBS)
+	cmake --install build-install $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz build-asan
+	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "renderer.h"
+#include "run_outcome.h"
 #include "signals.h"
 #include "terminfo_display.h"
 #include "tty_input.h"
@@ -18,6 +19,7 @@
 namespace zentrel::terminal {
 namespace {
 
+using detail::RunOutcome;
 using detail::SignalWatch;
 using detail::TerminfoDisplay;
 using detail::TtyInput;
@@ -44,7 +46,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
   ~Session() override { Leave(); }
 
-  int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
@@ -52,22 +54,24 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     Draw();
     try {
       program(*pc_);
-    } catch (const zentrel::vpc::EndOfInput&) {
+    } catch (const zentrel::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
       Finish(previous);
       throw;
     }
     Finish(previous);
-    return 0;
+    return {0, hung_up_, hang_up_signal_};
   }
 
   void BeforeKeyWait() override {
     if (!hung_up_) Draw();
   }
 
+  // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
+  // drawn, and the program meets the end of input at its next key wait.
   void Activity() override {
-    if (SignalWatch::Any() && HandleSignals()) throw zentrel::vpc::EndOfInput();
+    if (SignalWatch::Any()) HandleSignals();
     if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
     if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
   }
@@ -89,7 +93,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
-          // A hang-up that came with the end of input ends the run by that signal.
+          // A hang-up that came with the end of input is noted as the way the run ended.
           if (SignalWatch::Any()) HandleSignals();
           hung_up_ = true;
           break;
@@ -112,7 +116,11 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     if (const int signal = detail::EndingSignalOf(bits); signal != 0) {
       // The terminal may already be gone after a hang-up; leaving tries all the same.
       Leave();
-      watch_.Die(signal);
+      if (signal != SIGHUP) watch_.Die(signal);
+      // A hang-up ends the input instead: the program returns from its next key wait, and the
+      // entry point then reports it or ends by the signal.
+      hung_up_ = true;
+      hang_up_signal_ = true;
     }
     if (hung_up_) return true;
     if ((bits & detail::kSuspend) != 0) {
@@ -152,6 +160,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
   bool hung_up_ = false;
+  bool hang_up_signal_ = false;  // the input ended by SIGHUP
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
@@ -180,20 +189,22 @@ std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd, const char* program_name) {
 
 }  // namespace
 
-int RunInTerminal(const char* program_name,
-                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+namespace detail {
+
+RunOutcome RunWithOutcome(const char* program_name,
+                          const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false, false};
   }
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) {
     close(fd);
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false, false};
   }
-  int status = 1;
+  RunOutcome outcome{1, false, false};
   {
     SignalWatch watch;
     std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
@@ -201,11 +212,20 @@ int RunInTerminal(const char* program_name,
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display));
-      status = session.Run(program);
+      outcome = session.Run(program);
     }
   }
   close(fd);
-  return status;
+  return outcome;
+}
+
+}  // namespace detail
+
+int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program);
+  if (outcome.hang_up_signal) detail::SignalWatch::Die(SIGHUP);  // as the shell expects
+  return outcome.status;
 }
 
 }  // namespace zentrel::terminal

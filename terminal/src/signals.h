@@ -41,7 +41,7 @@ class SignalWatch {
   // Stops the process for Ctrl-Z the way the shell expects and returns once it is continued.
   void StopForSuspend();
   // Ends the process with `signal`'s default action. Pre: the terminal has been restored.
-  [[noreturn]] void Die(int signal);
+  [[noreturn]] static void Die(int signal);
 };
 
 // What the last-resort restore puts back: the terminal's modes from before the run and bytes
