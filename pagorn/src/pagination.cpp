@@ -1,8 +1,10 @@
 // The document loop, dot commands, header and footer tables and the page state machine.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "block_copy.h"
 #include "pagorn.h"
 #include "parse.h"
 
@@ -41,34 +43,11 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 }  // namespace
 
 void Pagorn::PrintDocument(TextReader& in) {
-  LineBuf line;
-  std::string_view piece;
-  bool clean;
-  while (!out_.failed() && in.NextLine(kDocReadSize - 1, piece, clean)) {
-    // Most lines are body lines on a page whose header block is out: they go straight from the
-    // read to the output, as XlateLine would print them.
-    const std::size_t length = piece.size() - (piece.back() == '\n' ? 1 : 0);
-    if (shortcuts_ && clean && piece[0] != '.' && s_.LineNum > s_.MarginTop) {
-      // Above the footer area and before LastLine, with an identity table, a body line is just
-      // the offset and the cut text.
-      if (identity_table_ && s_.LineNum < s_.LastLine &&
-          s_.LineNum < s_.PageLength - s_.MarginBottom) {
-        const std::size_t ml = s_.MarginLeft;
-        const std::size_t n = std::min({length, ml + s_.MarginRight + 1, kLineSize - 1 - ml});
-        out_.PutOffsetLine(ml, piece.data(), n);
-        AdvanceLine();
-        continue;
-      }
-      if (s_.LineNum <= s_.LastLine && TryPrintPlainLine(piece.data(), length)) {
-        AdvanceLine();
-        continue;
-      }
-    }
-    // The same as zeroing the buffer before the read.
-    std::memcpy(line.data(), piece.data(), piece.size());
-    std::memset(line.data() + piece.size(), 0, kLineSize - piece.size());
-    XlateLine(line);
-  }
+  if (mode_ == CharMode::kUtf8) in.SkipByteOrderMark();
+  in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
+    XlateText(line.text);
+    return !out_.failed();
+  });
 }
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
@@ -86,9 +65,18 @@ void Pagorn::XlateLine(LineBuf& line) {
   line[kLineSize - 1] = '\0';
   std::size_t length = std::strlen(line.data());
   // An empty read (a NUL at the start) has no last character to remove.
-  if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-  if (line[0] == '.') {
-    ProcessDotCmd(line.data());
+  if (length > 0 && line[length - 1] == '\n') --length;
+  std::array<char, kLineSize + kBlockSlack> text{};
+  std::memcpy(text.data(), line.data(), length);
+  XlateText({text.data(), length});
+}
+
+void Pagorn::XlateText(std::string_view text) {
+  if (!text.empty() && text[0] == '.') {
+    // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
+    LineBuf command{};
+    std::memcpy(command.data(), text.data(), text.size());
+    ProcessDotCmd(command.data());
     return;
   }
   while (s_.LineNum <= s_.MarginTop) {
@@ -100,7 +88,7 @@ void Pagorn::XlateLine(LineBuf& line) {
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(line, length);
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
   AdvanceLine();
 }
 
