@@ -30,26 +30,22 @@ inline void FillBlocks(char* dst, char c, std::size_t n) {
 
 inline bool IsLineStop(char c) { return c == '\n' || c == '\r' || c == 0 || c == 0x1a; }
 
-// The bytes among the 64 at p where a line read in text mode stops or needs cooking (newline,
-// CR, NUL, Ctrl-Z), bit i for byte i.
-inline uint64_t StopMask(const char* p) {
+// The control characters (below 20h) among the 64 bytes at p, bit i for byte i. Every byte
+// where a line read in text mode stops or needs cooking (newline, CR, NUL, Ctrl-Z) is one;
+// callers pass over the others (tabs, form feeds) themselves.
+inline uint64_t ControlMask(const char* p) {
 #if defined(__SSE2__)
-  const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i ctrl_z = _mm_set1_epi8(0x1a);
-  const __m128i nul = _mm_setzero_si128();
+  const __m128i top_control = _mm_set1_epi8(0x1f);
   uint64_t mask = 0;
   for (int k = 0; k < 4; ++k) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newline), _mm_cmpeq_epi8(block, cr)),
-                     _mm_or_si128(_mm_cmpeq_epi8(block, ctrl_z), _mm_cmpeq_epi8(block, nul)));
-    mask |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(hits))} << (16 * k);
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, top_control), block);
+    mask |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(control))} << (16 * k);
   }
   return mask;
 #else
   uint64_t mask = 0;
-  for (int i = 0; i < 64; ++i) mask |= uint64_t{IsLineStop(p[i])} << i;
+  for (int i = 0; i < 64; ++i) mask |= uint64_t{static_cast<unsigned char>(p[i]) < 0x20} << i;
   return mask;
 #endif
 }
@@ -57,12 +53,14 @@ inline uint64_t StopMask(const char* p) {
 // The bits below `n` of a mask (n at most 64).
 inline uint64_t LowBits(std::size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
 
-// The first stop (see StopMask) in the n bytes at p, or n when there is none. Reads up to 63
-// bytes beyond the n.
+// The first newline, CR, NUL or Ctrl-Z in the n bytes at p, or n when there is none. Reads up
+// to 63 bytes beyond the n.
 inline std::size_t FindLineStop(const char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 64) {
-    if (const uint64_t stops = StopMask(p + i); stops != 0) {
-      return std::min(n, i + static_cast<std::size_t>(__builtin_ctzll(stops)));
+    for (uint64_t controls = ControlMask(p + i); controls != 0; controls &= controls - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(controls));
+      if (at >= n) return n;
+      if (IsLineStop(p[at])) return at;
     }
   }
   return n;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "block_copy.h"
+#include "body_line.h"
 #include "pagorn.h"
 #include "parse.h"
 

@@ -103,8 +103,9 @@ class Pagorn {
   // Offset, cut and page number of `text` into `out` (room for 255 bytes and kBlockSlack
   // more); returns the prepared line's length. Reads up to kBlockSlack bytes past the text.
   std::size_t PrepareLine(std::string_view text, char* out) const;
-  // PrepareLine character by character: page numbers, or a UTF-8 text that is cut.
-  std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
+  // PrepareLine character by character: page numbers, or a UTF-8 text that is cut. Kept out
+  // of line, away from the common road.
+  [[gnu::noinline]] std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
   // Maps the single-byte characters of a line through CharTbl in place; returns the length
   // that is left, since an entry of 0 ends the line.
   std::size_t TranslateText(char* text, std::size_t size) const;

@@ -179,8 +179,8 @@ bool TextReader::FindStops() {
   const std::size_t stop = std::min(end_, scanned_ + kStretch);
   std::size_t count = 0;
   for (std::size_t at = scanned_; at < stop; at += 64) {
-    uint64_t mask = StopMask(buffer_ + at) & LowBits(stop - at);
-    // Most blocks hold a stop or two: the first four are written without a branch.
+    uint64_t mask = ControlMask(buffer_ + at) & LowBits(stop - at);
+    // Most blocks hold a newline or two: the first four places are written without a branch.
     for (int k = 0; k < 4; ++k) {
       stops_[count] = static_cast<uint32_t>(
           at + static_cast<std::size_t>(__builtin_ctzll(mask | (uint64_t{1} << 63))));

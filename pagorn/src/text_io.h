@@ -152,17 +152,57 @@ class TextReader {
   // the input ends. A piece's text stays valid until on_line returns.
   template <typename OnLine>
   void ReadLines(std::size_t max, OnLine&& on_line) {
+    // The loop keeps its place in locals: stores into the output cannot touch them, so they
+    // stay in registers.
+    const char* const buffer = buffer_;
+    std::size_t begin = begin_, next = stop_next_, count = stop_count_, end = end_;
     TextLine line;
     for (;;) {
-      if (!NextFromStops(max, line)) {
-        const bool read = NextLineFromHere(max, line);
-        // The stops found so far may lie behind a moved buffer: find them anew.
-        stop_next_ = stop_count_ = 0;
-        scanned_ = begin_;
-        if (!read) break;
+      if (next == count) {
+        begin_ = begin;
+        if (FindStops()) {
+          next = 0;
+          count = stop_count_;
+          continue;
+        }
+      } else {
+        const std::size_t at = stops_[next];
+        const std::size_t length = at - begin;
+        if (at < begin) {  // the newline of a CR LF taken with its line
+          ++next;
+          continue;
+        }
+        std::size_t consumed = 0;
+        if (length < max) {
+          if (buffer[at] == '\n') {
+            consumed = length + 1;
+          } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
+            consumed = length + 2;
+          } else if (!IsLineStop(buffer[at])) {
+            ++next;  // a tab or another control character inside the line
+            continue;
+          }
+        }
+        if (consumed != 0) {
+          line = {std::string_view(buffer + begin, length), true};
+          begin += consumed;
+          ++next;
+          if (!on_line(line)) break;
+          continue;
+        }
+        begin_ = begin;
       }
-      if (!on_line(line)) break;
+      // Anything else looks at the bytes themselves; the buffer may move, and the control
+      // characters are then found anew.
+      const bool read = NextLineFromHere(max, line);
+      begin = scanned_ = begin_;
+      end = end_;
+      next = count = stop_next_ = stop_count_ = 0;
+      if (!read || !on_line(line)) break;
     }
+    begin_ = begin;
+    stop_next_ = next;
+    stop_count_ = count;
   }
 
   bool NextLine(std::size_t max, TextLine& line) {
@@ -183,35 +223,8 @@ class TextReader {
 
   TextReader(InputSource* source, std::size_t capacity);
 
-  // The next line when it ends, as it mostly does, in a newline or CR LF at the next stop;
-  // false, with nothing taken, for anything else.
-  bool NextFromStops(std::size_t max, TextLine& line) {
-    for (;;) {
-      if (stop_next_ == stop_count_ && !FindStops()) return false;
-      const std::size_t at = stops_[stop_next_];
-      // The newline of a CR LF taken with its line.
-      if (at < begin_) {
-        ++stop_next_;
-        continue;
-      }
-      const std::size_t length = at - begin_;
-      if (length >= max) return false;
-      std::size_t consumed;
-      if (buffer_[at] == '\n') {
-        consumed = length + 1;
-      } else if (buffer_[at] == '\r' && at + 1 < end_ && buffer_[at + 1] == '\n') {
-        consumed = length + 2;
-      } else {
-        return false;
-      }
-      line = {std::string_view(buffer_ + begin_, length), true};
-      begin_ += consumed;
-      ++stop_next_;
-      return true;
-    }
-  }
-  // Lists the stops (see StopMask) of the next stretch of the buffer in stops_; false when the
-  // buffer holds no more bytes to look at.
+  // Lists the control characters (see ControlMask) of the next stretch of the buffer in
+  // stops_; false when the buffer holds no more bytes to look at.
   bool FindStops();
   bool Take(std::size_t length, std::size_t consumed, bool newline, TextLine& line) {
     line = {std::string_view(buffer_ + begin_, length), newline};
@@ -238,7 +251,8 @@ class TextReader {
   std::size_t begin_ = 0, end_ = 0;
   bool at_end_ = false;
   int error_ = 0;
-  // The places of the stops in buffer_[.., scanned_), for lines read from begin_ on.
+  // The places of the control characters in buffer_[.., scanned_), for lines read from begin_
+  // on.
   static constexpr std::size_t kStretch = 2048;
   uint32_t stops_[kStretch + 8];
   std::size_t stop_next_ = 0, stop_count_ = 0;
