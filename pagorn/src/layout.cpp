@@ -146,65 +146,48 @@ void Pagorn::RightJustifyLine(LineBuf& line) {
     from += c.size;
   }
   // The text ends on the area's last column; without text the blanks stop one before it.
-  const std::size_t placed = from < length ? area - width : area - 1;
-  LineBuf work{};
-  const std::size_t blanks = std::min(placed, static_cast<std::size_t>(kMaxText));
-  std::memset(work.data(), ' ', blanks);
-  std::size_t size = blanks;
-  for (std::size_t i = from; i < length;) {
-    const Char c = CharAt(line.data() + i, length - i);
-    if (size + c.size > static_cast<std::size_t>(kMaxText)) break;
-    std::memcpy(work.data() + size, line.data() + i, c.size);
-    size += c.size;
-    i += c.size;
-  }
-  line = work;
+  PlaceText(line, from < length ? area - width : area - 1, from, length);
 }
 
 void Pagorn::CenterLine(LineBuf& line) {
   const std::size_t ml = s_.MarginLeft;
   const std::size_t last = ml + s_.MarginRight;  // last column of the text area
   const std::size_t length = std::strlen(line.data());
-  // The characters from the offset that lie within the area, less those below 20h at both
-  // ends: [first, end) in bytes, `columns` wide, `count` characters.
-  std::size_t first = 0, end = 0, columns = 0, count = 0;
-  std::size_t column = 0, text_start_column = 0;
+  // The text: the characters from the offset that lie within the area, less those below 20h
+  // at both ends; [first, end) in bytes, `columns` wide, `count` characters.
+  std::size_t first = 0, end = 0, columns = 0, count = 0, counted = 0;
+  std::size_t column = 0, first_column = 0;
   for (std::size_t i = 0; i < length;) {
     const Char c = CharAt(line.data() + i, length - i);
     if (column + c.columns > last + 1) break;
-    const bool text = static_cast<unsigned char>(line[i]) >= 0x20;
-    if (i >= ml && text) {
-      if (count == 0) {
+    if (i >= ml && (counted > 0 || static_cast<unsigned char>(line[i]) >= 0x20)) {
+      if (counted == 0) {
         first = i;
-        text_start_column = column;
+        first_column = column;
       }
-      end = i + c.size;
-      columns = column + c.columns - text_start_column;
-      ++count;
-    } else if (count > 0 && i >= ml) {
-      ++count;  // a control character inside the text counts; at the end it is trimmed below
+      ++counted;
+      if (static_cast<unsigned char>(line[i]) >= 0x20) {
+        end = i + c.size;
+        columns = column + c.columns - first_column;
+        count = counted;
+      }
     }
     column += c.columns;
     i += c.size;
   }
-  // Trailing control characters were counted but lie after `end`; only the span matters.
-  std::size_t span = 0;
-  for (std::size_t i = first; i < end;) {
-    i += CharAt(line.data() + i, end - i).size;
-    ++span;
-  }
-  if (span <= 1) return;  // an empty text and a text of one character are not moved
+  if (count <= 1) return;  // an empty text and a text of one character are not moved
   const int half = static_cast<int>(columns - 1) / 2;
   const int ml_signed = static_cast<int>(ml);
-  const int mr_signed = s_.MarginRight;
   // A text too wide for the area starts at the left edge.
-  const int start = std::max(ml_signed + (mr_signed - ml_signed) / 2 - half - 1, 0);
+  const int start = std::max(ml_signed + (s_.MarginRight - ml_signed) / 2 - half - 1, 0);
+  PlaceText(line, static_cast<std::size_t>(start), first, end);
+}
+
+void Pagorn::PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const {
   LineBuf work{};
-  const std::size_t blanks =
-      std::min(static_cast<std::size_t>(start), static_cast<std::size_t>(kMaxText));
-  std::memset(work.data(), ' ', blanks);
-  std::size_t size = blanks;
-  for (std::size_t i = first; i < end;) {
+  std::size_t size = std::min(blanks, static_cast<std::size_t>(kMaxText));
+  std::memset(work.data(), ' ', size);
+  for (std::size_t i = from; i < end;) {
     const Char c = CharAt(line.data() + i, end - i);
     if (size + c.size > static_cast<std::size_t>(kMaxText)) break;
     std::memcpy(work.data() + size, line.data() + i, c.size);

@@ -1,6 +1,5 @@
 // The document loop, dot commands, header and footer tables and the page state machine.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 

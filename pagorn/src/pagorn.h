@@ -110,6 +110,9 @@ class Pagorn {
   // that is left, since an entry of 0 ends the line.
   std::size_t TranslateText(char* text, std::size_t size) const;
   Char CharAt(const char* p, std::size_t n) const;
+  // Makes the line `blanks` blanks followed by its whole characters from byte `from` to `end`,
+  // as far as 255 bytes hold them.
+  void PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const;
   // The page line lies where "##" is a page number: the header or the footer area.
   bool InNumberArea() const;
   // The page counters after a body line: the footer block and the page end when it is due.

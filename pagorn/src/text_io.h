@@ -167,11 +167,11 @@ class TextReader {
         }
       } else {
         const std::size_t at = stops_[next];
-        const std::size_t length = at - begin;
         if (at < begin) {  // the newline of a CR LF taken with its line
           ++next;
           continue;
         }
+        const std::size_t length = at - begin;
         std::size_t consumed = 0;
         if (length < max) {
           if (buffer[at] == '\n') {
