@@ -43,7 +43,7 @@ inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
   // as bytes are.
   if (!numbers && (mode_ == CharMode::kBytes || text.size() <= std::min(columns, room) ||
                    (columns < room && IsAscii(text.data(), std::min(text.size(), columns + 1))))) {
-    const std::size_t n = std::min({text.size(), columns, room});
+    const std::size_t n = std::min(text.size(), std::min(columns, room));
     CopyBlocks(out + ml, text.data(), n);
     return static_cast<std::size_t>(ml) + n;
   }

@@ -42,6 +42,28 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 }  // namespace
 
+// Inlined into the document loop, which runs it once per line.
+[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text) {
+  if (!text.empty() && text[0] == '.') {
+    // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
+    LineBuf command{};
+    std::memcpy(command.data(), text.data(), text.size());
+    ProcessDotCmd(command.data());
+    return;
+  }
+  while (s_.LineNum <= s_.MarginTop) {
+    // The tables end at line 119; a header area reaching beyond prints empty lines there.
+    if (s_.LineNum < kTableLines) {
+      PrintHeaderOrFooter(s_.Headers[s_.LineNum], s_.Justify[s_.LineNum][0]);
+    } else {
+      out_.PutLine("", 0);
+    }
+    s_.LineNum = Next(s_.LineNum);
+  }
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
+  AdvanceLine();
+}
+
 void Pagorn::PrintDocument(TextReader& in) {
   if (mode_ == CharMode::kUtf8) in.SkipByteOrderMark();
   in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
@@ -69,27 +91,6 @@ void Pagorn::XlateLine(LineBuf& line) {
   std::array<char, kLineSize + kBlockSlack> text{};
   std::memcpy(text.data(), line.data(), length);
   XlateText({text.data(), length});
-}
-
-void Pagorn::XlateText(std::string_view text) {
-  if (!text.empty() && text[0] == '.') {
-    // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
-    LineBuf command{};
-    std::memcpy(command.data(), text.data(), text.size());
-    ProcessDotCmd(command.data());
-    return;
-  }
-  while (s_.LineNum <= s_.MarginTop) {
-    // The tables end at line 119; a header area reaching beyond prints empty lines there.
-    if (s_.LineNum < kTableLines) {
-      PrintHeaderOrFooter(s_.Headers[s_.LineNum], s_.Justify[s_.LineNum][0]);
-    } else {
-      out_.PutLine("", 0);
-    }
-    s_.LineNum = Next(s_.LineNum);
-  }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
-  AdvanceLine();
 }
 
 void Pagorn::AdvanceLine() {
