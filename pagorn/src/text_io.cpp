@@ -168,7 +168,7 @@ void TextReader::Refill() {
 
 void TextReader::SkipByteOrderMark() {
   const std::size_t size = sizeof kByteOrderMark - 1;
-  while (end_ - begin_ < size && !at_end_) Refill();
+  while (end_ - begin_ < size && !at_end_ && end_ < capacity_) Refill();
   if (end_ - begin_ >= size && std::memcmp(buffer_ + begin_, kByteOrderMark, size) == 0) {
     begin_ += size;
   }

@@ -124,6 +124,17 @@ TEST(Utf8Test, ByteOrderMarkIsSkipped) {
             "\xEF\xBB\xBF..pgno 7\r\nx\r\n");
 }
 
+TEST(Utf8Test, ShortInputsInMemory) {
+  // Shorter than a byte-order mark, and no more room in the reader than the input takes.
+  const std::string cases[] = {"", "x", "\xEF\xBB", "\xEF\xBB\xBF", "\xEF\xBB\xBFy"};
+  const std::string printed[] = {"", "x\r\n", "\xEF\xBB\r\n", "", "y\r\n"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Harness h(CharMode::kUtf8);
+    h.Document(cases[i]);
+    EXPECT_EQ(h.Output(), printed[i]) << i;
+  }
+}
+
 TEST(Utf8Test, OptionsChooseTheMode) {
   ScratchDir dir;
   dir.Write("pagorn.pfd", "mr=2\n");
