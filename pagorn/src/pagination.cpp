@@ -65,7 +65,10 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 }
 
 void Pagorn::PrintDocument(TextReader& in) {
-  if (mode_ == CharMode::kUtf8) in.SkipByteOrderMark();
+  if (mode_ == CharMode::kUtf8) {
+    in.SkipByteOrderMark();
+    in.set_whole_characters(true);
+  }
   in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
     XlateText(line.text);
     return !out_.failed();

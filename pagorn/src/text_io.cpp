@@ -210,8 +210,24 @@ bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
     }
   }
   // A piece of a long line: the first max characters hold nothing that needs cooking.
-  if (at >= max) return Take(max, max, false, line);
+  if (at >= max) {
+    const std::size_t n = whole_characters_ ? WholeCharacters(start, max, avail) : max;
+    return Take(n, n, false, line);
+  }
   return NextLineSlow(max, line);
+}
+
+std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::size_t avail) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(start);
+  // A UTF-8 character is at most 4 bytes: its first byte lies among the last 3 of the piece if
+  // the piece would cut it.
+  for (std::size_t back = 1; back <= 3 && back < n; ++back) {
+    const unsigned char b = bytes[n - back];
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const Char c = DecodeChar(bytes + n - back, avail - (n - back));
+    return c.size > back ? n - back : n;
+  }
+  return n;
 }
 
 bool TextReader::NextLineSlow(std::size_t max, TextLine& line) {

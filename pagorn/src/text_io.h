@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "block_copy.h"
+#include "utf8.h"
 
 namespace pagorn {
 
@@ -141,6 +142,9 @@ class TextReader {
 
   // Steps over a UTF-8 byte-order mark at the start of the input, if there is one.
   void SkipByteOrderMark();
+  // Ends the pieces of a long line before a UTF-8 character they would cut, not after exactly
+  // `max` bytes.
+  void set_whole_characters(bool on) { whole_characters_ = on; }
 
   // Reads at most size - 1 characters into `buffer`, up to and including a newline, and puts a
   // terminator behind them (the text ends early at a NUL byte). False, leaving the buffer
@@ -233,6 +237,9 @@ class TextReader {
   }
   // One read from begin_ that looks at the bytes themselves.
   bool NextLineFromHere(std::size_t max, TextLine& line);
+  // The length of a piece of n bytes at `start` (avail of them in the buffer) that ends before
+  // a UTF-8 character it would cut.
+  static std::size_t WholeCharacters(const char* start, std::size_t n, std::size_t avail);
   // NextLine for the pieces that need cooking (CR inside, NUL, Ctrl-Z) or more input.
   bool NextLineSlow(std::size_t max, TextLine& line);
   // Moves the unread bytes to the front and reads more behind them, until some arrive or the
@@ -250,6 +257,7 @@ class TextReader {
   char* buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool at_end_ = false;
+  bool whole_characters_ = false;
   int error_ = 0;
   // The places of the control characters in buffer_[.., scanned_), for lines read from begin_
   // on.

@@ -63,6 +63,17 @@ TEST(Utf8Test, BodyLinesAreCutByWidth) {
   }
 }
 
+TEST(Utf8Test, LongLinesAreReadInWholeCharacters) {
+  // 401 bytes: 254 would end inside the 127th "é", so in UTF-8 mode the first piece ends
+  // before it.
+  const std::string e = "\xC3\xA9";
+  const std::string doc = "x" + Repeat(e, 200) + "\n";
+  EXPECT_EQ(RunProgram("mr=255\n", doc, CharMode::kUtf8).out,
+            "x" + Repeat(e, 126) + "\r\n" + Repeat(e, 74) + "\r\n");
+  EXPECT_EQ(RunProgram("mr=255\n", doc, CharMode::kBytes).out,
+            "x" + Repeat(e, 126) + "\xC3\r\n\xA9" + Repeat(e, 73) + "\r\n");
+}
+
 TEST(Utf8Test, HeadersAreJustifiedByWidth) {
   const std::string text =
       "Gr\xC3\xB6\xC3\x9F"
