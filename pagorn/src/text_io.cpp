@@ -180,8 +180,8 @@ bool TextReader::FindStops() {
   std::size_t count = 0;
   for (std::size_t at = scanned_; at < stop; at += 64) {
     uint64_t mask = ControlMask(buffer_ + at) & LowBits(stop - at);
-    // Most blocks hold a newline or two: the first four places are written without a branch.
-    for (int k = 0; k < 4; ++k) {
+    // Most blocks hold a newline or two: the first two places are written without a branch.
+    for (int k = 0; k < 2; ++k) {
       stops_[count] = static_cast<uint32_t>(
           at + static_cast<std::size_t>(__builtin_ctzll(mask | (uint64_t{1} << 63))));
       count += mask != 0;
