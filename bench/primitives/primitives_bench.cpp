@@ -34,7 +34,8 @@ void FillBurstDirect(benchmark::State& state) {
   Pc& pc = ThePc();
   uint8_t value = 0;
   for (auto _ : state) {
-    zentrel::detail::FillBytesBurst(0, 2000, ++value, 2, 0, 3);
+    zentrel::detail::VideoView video({0, 3});
+    zentrel::detail::FillBytesBurst(video, 0, 2000, ++value, 2);
     benchmark::DoNotOptimize(pc.page());
     benchmark::ClobberMemory();
   }
@@ -57,7 +58,8 @@ void FillBurstSynchronised(benchmark::State& state) {
   pc.pc.beam().ClearCounters();
   uint8_t value = 0;
   for (auto _ : state) {
-    zentrel::detail::FillBytesBurst(0, 2000, ++value, 2, 1, 3);
+    zentrel::detail::VideoView video({1, 3});
+    zentrel::detail::FillBytesBurst(video, 0, 2000, ++value, 2);
     benchmark::ClobberMemory();
   }
   state.counters["snow"] = static_cast<double>(pc.pc.beam().snow());
@@ -75,8 +77,9 @@ std::array<uint8_t, 4000>& Image() {
 void MoveCellsDirect(benchmark::State& state) {
   Pc& pc = ThePc();
   for (auto _ : state) {
-    zentrel::detail::MoveCellsSync(BytePlace::Video(0), BytePlace::Memory(Image().data()), 4000, 0,
-                                   3);
+    zentrel::detail::VideoView video({0, 3});
+    zentrel::detail::MoveCellsSync(video, BytePlace::Video(0), BytePlace::Memory(Image().data()),
+                                   4000);
     benchmark::DoNotOptimize(pc.page());
     benchmark::ClobberMemory();
   }

@@ -62,12 +62,11 @@ extern "C" void FrameWin(uint16_t upper_left, uint16_t upper_right, uint16_t low
   const uint16_t width = right - left - 1;
   const uint16_t height = bottom - top - 1;
   const auto row_bytes = static_cast<int16_t>(VideoCols * 2);
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
   const uint8_t attr = LowByte(attribute);
+  zentrel::detail::VideoView video(zentrel::detail::RoutineSettings::Current());
 
   auto fill = [&](uint16_t offset, uint16_t count, uint16_t value, int16_t step) {
-    zentrel::detail::FillBytesSync(offset, count, LowByte(value), step, snow_check, video_mode);
+    zentrel::detail::FillBytesSync(video, offset, count, LowByte(value), step);
   };
   // A row of the frame: its corners' characters, every cell's attribute, the edge between.
   auto frame_row = [&](uint8_t row, uint16_t first_corner, uint16_t last_corner) {

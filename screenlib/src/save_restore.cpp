@@ -55,23 +55,19 @@ void CopyFrame(const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_ro
 
 void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  CopyFrame(frame, image, buffer, [&](uint16_t video, uint8_t* to, uint16_t bytes, int16_t step) {
-    return GetBytesSync(to, video, bytes, step, snow_check, video_mode).destination;
+  VideoView video(RoutineSettings::Current());
+  CopyFrame(frame, image, buffer, [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
+    return GetBytesSync(video, to, from, bytes, step).destination;
   });
 }
 
 // The source side of a put is only read; the primitives take one pointer type for both sides.
 void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
+  VideoView video(RoutineSettings::Current());
   CopyFrame(frame, image, const_cast<uint8_t*>(buffer),
-            [&](uint16_t video, uint8_t* from, uint16_t bytes, int16_t step) {
-              return PutBytesSync(video, BytePlace::Memory(from), bytes, step, 1, snow_check,
-                                  video_mode)
-                  .source.memory;
+            [&](uint16_t to, uint8_t* from, uint16_t bytes, int16_t step) {
+              return PutBytesSync(video, to, BytePlace::Memory(from), bytes, step, 1).source.memory;
             });
 }
 
@@ -81,12 +77,13 @@ void MoveScrn(uint16_t col, uint16_t row, uint16_t count, bool to_video, uint8_t
   const uint16_t start = CellOffset(Add(col, -1), Add(row, -1));
   if (count == 0) return;
   const uint16_t bytes = Add(count, count);
-  const BytePlace video = BytePlace::Video(start);
+  const BytePlace screen = BytePlace::Video(start);
   const BytePlace memory = BytePlace::Memory(buffer);
+  VideoView video(RoutineSettings::Current());
   if (to_video) {
-    MoveCellsSync(video, memory, bytes, SnowCheck, VideoMode);
+    MoveCellsSync(video, screen, memory, bytes);
   } else {
-    MoveCellsSync(memory, video, bytes, SnowCheck, VideoMode);
+    MoveCellsSync(video, memory, screen, bytes);
   }
 }
 

@@ -1,5 +1,5 @@
-// Scrolling. Sideways scrolls move each row in video memory with one byte copy and two blanking
-// passes; vertical scrolls are one BIOS call.
+// Scrolling. Sideways scrolls move each row in video memory with one byte copy and one cell
+// fill of the vacated cells; vertical scrolls are one BIOS call.
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/scroll.h>
 #include <zentrel/screenlib/video_state.h>
@@ -19,8 +19,7 @@ enum class Side { kLeft, kRight };
 void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
                     uint16_t attr, uint16_t columns) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
+  VideoView video(RoutineSettings::Current());
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   const uint16_t width = Add(right - left, 1);
@@ -36,10 +35,8 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
     uint16_t destination = CellOffset(Add(left, -1), Add(top, -1));
     for (uint32_t r = 0; r < height; ++r) {
       const uint16_t source = Add(destination, shift);
-      PutBytesSync(destination, BytePlace::Video(source), kept, 1, 1, snow_check, video_mode);
-      const uint16_t vacated = Add(destination, kept);
-      FillBytesSync(vacated, columns, kBlank, 2, snow_check, video_mode);
-      FillBytesSync(Add(vacated, 1), columns, blank_attr, 2, snow_check, video_mode);
+      PutBytesSync(video, destination, BytePlace::Video(source), kept, 1, 1);
+      FillCells(video, Add(destination, kept), columns, kBlank, blank_attr, 2, kSinglePacing);
       destination = Add(destination, row_distance);
     }
   } else {
@@ -47,10 +44,10 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
     uint16_t destination = Add(CellOffset(Add(right, -1), Add(top, -1)), 1);
     for (uint32_t r = 0; r < height; ++r) {
       const uint16_t source = Add(destination, -shift);
-      PutBytesSync(destination, BytePlace::Video(source), kept, -1, -1, snow_check, video_mode);
-      const uint16_t vacated_end = Add(destination, -kept);
-      FillBytesSync(vacated_end, columns, blank_attr, -2, snow_check, video_mode);
-      FillBytesSync(Add(vacated_end, -1), columns, kBlank, -2, snow_check, video_mode);
+      PutBytesSync(video, destination, BytePlace::Video(source), kept, -1, -1);
+      // The vacated cells leftwards from the last one; the two fills touch bytes of their own,
+      // so which goes first changes nothing the beam or the screen shows.
+      FillCells(video, Add(destination, -kept - 1), columns, kBlank, blank_attr, -2, kSinglePacing);
       destination = Add(destination, row_distance);
     }
   }

@@ -33,6 +33,7 @@ uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
 uint8_t CrtBeam::ReadStatus() {
   const uint8_t status = StatusAt(clock_);
   clock_ += T::kPortReadCycles;
+  visible_known_ = false;
   ++status_reads_;
   return status;
 }
@@ -47,25 +48,39 @@ uint64_t AccessesIn(uint64_t visible) {
 
 }  // namespace
 
-void CrtBeam::Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
-  if (count == 0) return;
-  const bool words = width == 2;
-  const uint64_t start = clock_;
-  const uint64_t end = start + count * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
-  // An access disturbs the picture when any of its cycles falls in the visible area; counting
-  // by visible cycles keeps a long run O(1) and is exact for a single access.
-  const uint64_t visible = VisibleCyclesBefore(end) - VisibleCyclesBefore(start);
-  const uint64_t met =
-      words ? AccessesIn<T::kWordAccessCycles>(visible) : AccessesIn<T::kByteAccessCycles>(visible);
-  const uint32_t snow = static_cast<uint32_t>(std::min<uint64_t>(count, met));
-  if (logging_) {
-    const uint8_t status = StatusAt(start);
-    log_.push_back(
-        {count, width, interrupts_disabled, (status & 0x08) != 0, (status & 0x01) != 0, snow});
+void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
+                     bool interrupts_disabled) {
+  uint64_t clock = clock_;
+  uint64_t visible_before = visible_known_ ? visible_before_clock_ : VisibleCyclesBefore(clock);
+  uint64_t snow = 0;
+  uint64_t accesses = 0;
+  for (uint32_t i = 0; i < run_count; ++i) {
+    const uint32_t count = runs[i].count;
+    if (count == 0) continue;
+    const bool words = runs[i].width == 2;
+    const uint64_t end = clock + count * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
+    // An access disturbs the picture when any of its cycles falls in the visible area; counting
+    // by visible cycles keeps a long run O(1) and is exact for a single access.
+    const uint64_t visible_before_end = VisibleCyclesBefore(end);
+    const uint64_t visible = visible_before_end - visible_before;
+    const uint64_t met = words ? AccessesIn<T::kWordAccessCycles>(visible)
+                               : AccessesIn<T::kByteAccessCycles>(visible);
+    const uint32_t run_snow = static_cast<uint32_t>(std::min<uint64_t>(count, met));
+    if (logging_) {
+      const uint8_t status = StatusAt(clock);
+      log_.push_back({count, runs[i].width, interrupts_disabled, (status & 0x08) != 0,
+                      (status & 0x01) != 0, run_snow});
+    }
+    clock = end;
+    visible_before = visible_before_end;
+    snow += run_snow;
+    accesses += count;
   }
-  clock_ = end;
+  clock_ = clock;
+  visible_before_clock_ = visible_before;
+  visible_known_ = true;
   snow_ += snow;
-  accesses_ += count;
+  accesses_ += accesses;
 }
 
 void CrtBeam::ClearCounters() {

@@ -75,7 +75,7 @@ uint32_t VirtualPc::ShownPageOffset() const {
   return AdapterMemoryOffset(adapter_) + uint32_t{page_} * mode_.page_bytes;
 }
 
-std::span<const uint8_t> VirtualPc::ShownCells() const {
+zentrel::ConstByteView VirtualPc::ShownCells() const {
   const size_t bytes = size_t{mode_.columns} * kRows * 2;
   if (!mode_.text) return {console_grid_.data(), bytes};
   return {memory_.data() + ShownPageOffset(), bytes};

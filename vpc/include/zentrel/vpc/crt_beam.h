@@ -8,6 +8,8 @@
 // a horizontal retrace with room to spare.
 #pragma once
 
+#include <zentrel/screenlib/pc_services.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -39,13 +41,21 @@ struct AccessRecord {
 class CrtBeam {
  public:
   uint64_t clock() const { return clock_; }
-  void set_clock(uint64_t cycles) { clock_ = cycles; }
+  void set_clock(uint64_t cycles) {
+    clock_ = cycles;
+    visible_known_ = false;
+  }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
   uint8_t ReadStatus();
 
   // Advances the clock by `count` accesses and counts those that met the visible area.
-  void Access(uint32_t count, uint8_t width, bool interrupts_disabled);
+  void Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
+    const zentrel::VideoAccessRun run = {count, width};
+    Access(&run, 1, interrupts_disabled);
+  }
+  // The same for runs made back to back, each counted as a run of its own.
+  void Access(const zentrel::VideoAccessRun* runs, uint32_t run_count, bool interrupts_disabled);
 
   uint64_t snow() const { return snow_; }
   uint64_t accesses() const { return accesses_; }
@@ -59,6 +69,9 @@ class CrtBeam {
   uint8_t StatusAt(uint64_t cycle) const;
 
   uint64_t clock_ = 0;
+  // Visible cycles before clock_, kept while runs follow each other so each costs one look-up.
+  uint64_t visible_before_clock_ = 0;
+  bool visible_known_ = false;
   uint64_t snow_ = 0;
   uint64_t accesses_ = 0;
   uint64_t status_reads_ = 0;

@@ -1,0 +1,113 @@
+// Video memory as one library routine works on it: the bytes from VideoSeg:0, the path the
+// routine's settings choose and the accounting it owes the PC. A routine opens one view when it
+// starts; the direct path hands its accounting back in one piece when the view closes, the
+// retrace-synchronised path access by access, as the beam must see it.
+#pragma once
+
+#include <zentrel/screenlib/pc_services.h>
+#include <zentrel/screenlib/video_state.h>
+
+#include <cstdint>
+#include <exception>
+
+namespace zentrel::detail {
+
+// The public variables a routine reads once, when it starts, to choose its path.
+struct RoutineSettings {
+  uint8_t snow_check;
+  uint16_t video_mode;
+
+  static RoutineSettings Current() { return {SnowCheck, VideoMode}; }
+  // Accesses wait for the retrace on a colour mode with the snow check on.
+  bool synchronised() const { return video_mode != 7 && snow_check != 0; }
+};
+
+// One side of a copy: an offset in the video buffer, or the caller's memory.
+struct BytePlace {
+  uint8_t* memory = nullptr;  // null: the video buffer at `offset`
+  uint16_t offset = 0;
+
+  static BytePlace Video(uint16_t offset) { return {nullptr, offset}; }
+  static BytePlace Memory(uint8_t* memory) { return {memory, 0}; }
+  bool in_video() const { return memory == nullptr; }
+};
+
+class VideoView {
+ public:
+  explicit VideoView(RoutineSettings settings)
+      : pc_(CurrentPcServices()), synchronised_(settings.synchronised()) {
+    const ByteView memory = pc_.VideoMemory();
+    memory_ = memory.data();
+    size_ = static_cast<int64_t>(memory.size());
+    base_ = int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase};
+  }
+  // Settles what the routine still owes; while another exception unwinds, a failure to settle
+  // is not allowed to replace it.
+  ~VideoView() noexcept(false) {
+    if (std::uncaught_exceptions() == uncaught_at_start_) {
+      Settle();
+      return;
+    }
+    try {
+      Settle();
+    } catch (...) {
+    }
+  }
+  VideoView(const VideoView&) = delete;
+  VideoView& operator=(const VideoView&) = delete;
+
+  bool synchronised() const { return synchronised_; }
+  PcServices& pc() const { return pc_; }
+
+  // Bytes outside the buffer are dropped and read as FFh, as on an empty bus.
+  uint8_t Read(uint16_t offset) const {
+    const int64_t i = base_ + offset;
+    return InBuffer(i) ? memory_[i] : 0xFF;
+  }
+  void Write(uint16_t offset, uint8_t value) const {
+    const int64_t i = base_ + offset;
+    if (InBuffer(i)) memory_[i] = value;
+  }
+  // The first byte of a run of `count` bytes `step` apart, when the whole run lies in the buffer
+  // without wrapping its offset; otherwise null and the caller goes byte by byte.
+  uint8_t* Run(uint16_t offset, uint32_t count, int32_t step) const {
+    if (count == 0) return nullptr;
+    const int64_t last_offset = int64_t{offset} + int64_t{step} * (count - 1);
+    if (last_offset < 0 || last_offset > 0xFFFF) return nullptr;
+    if (!InBuffer(base_ + offset) || !InBuffer(base_ + last_offset)) return nullptr;
+    return memory_ + base_ + offset;
+  }
+
+  // One block operation: the mouse pointer is hidden around it, also for a count of 0.
+  void PointerHidden() { ++pointer_pairs_; }
+  // A run of `count` accesses of `width` bytes on the direct path, noted when the view closes.
+  void Accessed(uint32_t count, uint8_t width) {
+    if (count == 0) return;
+    if (run_count_ == kMaxRuns) Settle();
+    runs_[run_count_++] = {count, width};
+  }
+
+ private:
+  static constexpr uint32_t kMaxRuns = 64;
+
+  bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
+  void Settle() {
+    if (run_count_ == 0 && pointer_pairs_ == 0) return;
+    const VideoWork work = {runs_, run_count_, pointer_pairs_};
+    run_count_ = 0;
+    pointer_pairs_ = 0;
+    pc_.NoteVideoWork(work);
+  }
+
+  PcServices& pc_;
+  bool synchronised_;
+  uint8_t* memory_ = nullptr;
+  int64_t size_ = 0;
+  int64_t base_ = 0;
+  uint32_t pointer_pairs_ = 0;
+  uint32_t run_count_ = 0;
+  VideoAccessRun runs_[kMaxRuns];
+  int uncaught_at_start_ = std::uncaught_exceptions();
+};
+
+}  // namespace zentrel::detail
