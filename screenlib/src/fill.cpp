@@ -36,18 +36,25 @@ void FillCellRun(uint16_t col, uint16_t row, uint16_t count, uint16_t cell, int1
   FillCells(video, RunStart(col, row), count, HighByte(cell), LowByte(cell), step, pacing);
 }
 
-// A frame row by row, from the corners in either order: `fill_row(video, start, width)` makes
-// a row's fills, all before the next row's.
-template <typename FillRow>
-void FillFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, FillRow fill_row) {
+// A frame from its corners in either order: where its first row starts, and its size.
+struct FrameRows {
+  uint16_t start;
+  uint16_t width;  // 16-bit, as the routines count
+  uint32_t height;
+};
+
+FrameRows OrderedFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  VideoView video(RoutineSettings::Current());
-  const uint16_t width = Add(right - left, 1);
-  const uint32_t height = uint32_t{bottom} - top + 1;
-  uint16_t row_start = RunStart(left, top);
-  for (uint32_t r = 0; r < height; ++r) {
-    fill_row(video, row_start, width);
+  return {RunStart(left, top), Add(right - left, 1), uint32_t{bottom} - top + 1};
+}
+
+// `fill_row(row_start)` for each row of the frame, top to bottom.
+template <typename FillRow>
+void ForEachRow(const FrameRows& frame, uint16_t first, FillRow fill_row) {
+  uint16_t row_start = first;
+  for (uint32_t r = 0; r < frame.height; ++r) {
+    fill_row(row_start);
     row_start = Add(row_start, RowBytes());
   }
 }
@@ -55,8 +62,33 @@ void FillFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Fil
 // A character or attribute fill of each row of a frame.
 void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Byte byte,
                     uint8_t value) {
-  FillFrame(left, top, right, bottom, [&](VideoView& video, uint16_t start, uint16_t width) {
-    FillBytesSync(video, Add(start, static_cast<int>(byte)), width, value, 2);
+  const FrameRows frame = OrderedFrame(left, top, right, bottom);
+  const uint16_t first = Add(frame.start, static_cast<int>(byte));
+  const uint32_t width = frame.width;
+  VideoView video(RoutineSettings::Current());
+  const auto bulk_row = [&](uint8_t* row) {
+    for (size_t i = 0; i < width; ++i) row[2 * i] = value;
+  };
+  if (width > 0 &&
+      InBulk(video, first, frame.height, RowBytes(), 2 * width - 1, 1, width, bulk_row)) {
+    return;
+  }
+  ForEachRow(frame, first, [&](uint16_t row) { FillBytesSync(video, row, frame.width, value, 2); });
+}
+
+// The character fill and then the attribute fill of each row of a frame.
+void FillFrameCells(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t cell) {
+  const FrameRows frame = OrderedFrame(left, top, right, bottom);
+  const uint8_t character = HighByte(cell);
+  const uint8_t attribute = LowByte(cell);
+  VideoView video(RoutineSettings::Current());
+  const auto bulk_row = [&](uint8_t* row) { StoreCells(row, frame.width, character, attribute); };
+  if (InBulk(video, frame.start, frame.height, RowBytes(), 2 * uint32_t{frame.width}, 2,
+             frame.width, bulk_row)) {
+    return;
+  }
+  ForEachRow(frame, frame.start, [&](uint16_t row) {
+    FillCells(video, row, frame.width, character, attribute, 2, kSinglePacing);
   });
 }
 
@@ -65,11 +97,9 @@ void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
 
 using zentrel::detail::Byte;
 using zentrel::detail::FillCellRun;
-using zentrel::detail::FillCells;
-using zentrel::detail::FillFrame;
 using zentrel::detail::FillFrameBytes;
+using zentrel::detail::FillFrameCells;
 using zentrel::detail::FillRun;
-using zentrel::detail::HighByte;
 using zentrel::detail::InTextMode;
 using zentrel::detail::kBurstPacing;
 using zentrel::detail::kSinglePacing;
@@ -120,10 +150,7 @@ void FillFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
 
 void FillFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t cell) {
   if (!InTextMode()) return;
-  FillFrame(left, top, right, bottom,
-            [cell](zentrel::detail::VideoView& video, uint16_t start, uint16_t width) {
-              FillCells(video, start, width, HighByte(cell), LowByte(cell), 2, kSinglePacing);
-            });
+  FillFrameCells(left, top, right, bottom, cell);
 }
 
 }  // extern "C"

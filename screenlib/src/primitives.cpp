@@ -110,10 +110,18 @@ void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t d
   uint8_t* to = DirectRun(video, destination, count, destination_step);
   const uint8_t* from = DirectRun(video, source, count, source_step);
   if (to != nullptr && from != nullptr) {
-    for (uint32_t i = 0; i < count; ++i) {
-      *to = *from;
-      to += destination_step;
-      from += source_step;
+    // The steps of a character or attribute image get loops of their own, which the compiler
+    // can vectorise; like the general loop they copy in order, so overlaps come out the same.
+    if (destination_step == 1 && source_step == 2) {
+      for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
+    } else if (destination_step == 2 && source_step == 1) {
+      for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
+    } else {
+      for (uint32_t i = 0; i < count; ++i) {
+        *to = *from;
+        to += destination_step;
+        from += source_step;
+      }
     }
     Advance(destination, count, destination_step);
     Advance(source, count, source_step);

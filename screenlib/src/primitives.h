@@ -13,7 +13,6 @@
 // pieces.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -125,6 +124,17 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
+// `count` cells side by side from `to`, stored 16 bytes at a time: as fast as the loop of 16-bit
+// stores a compiler vectorises, whatever the optimisation level.
+inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  const uint8_t c = character, a = attribute;
+  const Bytes16 cells = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
+  uint8_t* const end = to + 2 * size_t{count};
+  for (; end - to >= 16; to += 16) std::memcpy(to, &cells, 16);
+  for (; to < end; to += 2) std::memcpy(to, &cells, 2);
+}
+
 // Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.
 void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t destination_step,
                        BytePlace& source, int32_t source_step, uint32_t count);
@@ -155,6 +165,23 @@ uint16_t FillSynchronised(VideoView& video, uint16_t destination, uint32_t count
 void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destination_step,
                       BytePlace& source, int32_t source_step, uint32_t count);
 
+// The direct path's bulk form of a frame: `height` rows `row_distance` apart from `start`, each
+// `row_bytes` long and made of `operations` block operations of `count` byte accesses. Calls
+// `work(row)` for each row in order and notes all their accesses at once. Does nothing and
+// gives false on the synchronised path or when a row leaves the buffer: the caller then goes
+// row by row through the primitives.
+template <typename Work>
+bool InBulk(VideoView& video, uint16_t start, uint32_t height, uint16_t row_distance,
+            uint32_t row_bytes, uint32_t operations, uint32_t count, Work work) {
+  if (video.synchronised()) return false;
+  uint8_t* row = video.Rows(start, height, row_distance, row_bytes);
+  if (row == nullptr) return false;
+  for (uint32_t r = 0; r < height; ++r, row += row_distance) work(row);
+  video.PointerHidden(height * operations);
+  video.Accessed(count, 1, height * operations);
+  return true;
+}
+
 // --- The primitives ---
 
 inline uint16_t FillBytes(VideoView& video, uint16_t destination, uint16_t count, uint8_t value,
@@ -176,13 +203,11 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
     return end;
   }
   // The two fills touch bytes of their own, so storing each cell whole gives the same memory.
-  const uint8_t bytes[2] = {character, attribute};
-  uint16_t cell;
-  std::memcpy(&cell, bytes, 2);
   if (step == 2) {
-    for (uint32_t i = 0; i < count; ++i) std::memcpy(to + 2 * i, &cell, 2);
+    StoreCells(to, count, character, attribute);
   } else {
-    for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, &cell, 2);
+    const uint8_t cell[2] = {character, attribute};
+    for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
   }
   video.PointerHidden();
   video.Accessed(count, 1);

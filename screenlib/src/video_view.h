@@ -41,16 +41,13 @@ class VideoView {
     size_ = static_cast<int64_t>(memory.size());
     base_ = int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase};
   }
-  // Settles what the routine still owes; while another exception unwinds, a failure to settle
-  // is not allowed to replace it.
+  // Settles what the routine still owes. Should that fail while another exception unwinds the
+  // routine, the first one goes on.
   ~VideoView() noexcept(false) {
-    if (std::uncaught_exceptions() == uncaught_at_start_) {
-      Settle();
-      return;
-    }
     try {
       Settle();
     } catch (...) {
+      if (std::uncaught_exceptions() == 0) throw;
     }
   }
   VideoView(const VideoView&) = delete;
@@ -78,13 +75,33 @@ class VideoView {
     return memory_ + base_ + offset;
   }
 
-  // One block operation: the mouse pointer is hidden around it, also for a count of 0.
-  void PointerHidden() { ++pointer_pairs_; }
-  // A run of `count` accesses of `width` bytes on the direct path, noted when the view closes.
-  void Accessed(uint32_t count, uint8_t width) {
-    if (count == 0) return;
-    if (run_count_ == kMaxRuns) Settle();
-    runs_[run_count_++] = {count, width};
+  // The first byte of `rows` rows of `row_bytes` bytes each, `row_distance` apart from `start`,
+  // when all of them lie in the buffer without their offsets wrapping; otherwise null.
+  uint8_t* Rows(uint16_t start, uint32_t rows, uint32_t row_distance, uint32_t row_bytes) const {
+    if (rows == 0 || row_bytes == 0) return nullptr;
+    return Run(start, 2, static_cast<int32_t>((rows - 1) * row_distance + row_bytes - 1));
+  }
+
+  // Whether `bytes` bytes from `memory` share any byte with the video buffer.
+  bool Overlaps(const uint8_t* memory, size_t bytes) const {
+    const auto first = reinterpret_cast<uintptr_t>(memory);
+    const auto buffer = reinterpret_cast<uintptr_t>(memory_);
+    return first < buffer + static_cast<uintptr_t>(size_) && buffer < first + bytes;
+  }
+
+  // Block operations: the mouse pointer is hidden around each, also for a count of 0.
+  void PointerHidden(uint32_t operations = 1) { pointer_pairs_ += operations; }
+  // `times` runs of `count` accesses of `width` bytes on the direct path, one after another;
+  // noted when the view closes.
+  void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
+    if (count == 0 || times == 0) return;
+    uint32_t run = run_count_;
+    if (run == kMaxRuns) {
+      Settle();
+      run = 0;
+    }
+    runs_[run] = {count, width, times};
+    run_count_ = run + 1;
   }
 
  private:
@@ -107,7 +124,6 @@ class VideoView {
   uint32_t pointer_pairs_ = 0;
   uint32_t run_count_ = 0;
   VideoAccessRun runs_[kMaxRuns];
-  int uncaught_at_start_ = std::uncaught_exceptions();
 };
 
 }  // namespace zentrel::detail

@@ -6,23 +6,30 @@ namespace zentrel::vpc {
 
 using T = BeamTimings;
 
-uint64_t VisibleCyclesBefore(uint64_t cycle) {
-  const uint64_t frames = cycle / T::kCyclesPerFrame;
-  const uint64_t in_frame = cycle % T::kCyclesPerFrame;
-  const uint64_t line = in_frame / T::kCyclesPerLine;
-  const uint64_t in_line = in_frame % T::kCyclesPerLine;
-  uint64_t visible = frames * T::kVisibleLines * T::kVisibleCyclesPerLine;
-  visible += std::min(line, T::kVisibleLines) * T::kVisibleCyclesPerLine;
-  if (line < T::kVisibleLines) visible += std::min(in_line, T::kVisibleCyclesPerLine);
-  return visible;
+namespace {
+
+constexpr uint32_t kCyclesPerFrame = static_cast<uint32_t>(T::kCyclesPerFrame);
+constexpr uint32_t kCyclesPerLine = static_cast<uint32_t>(T::kCyclesPerLine);
+constexpr uint32_t kVisibleLines = static_cast<uint32_t>(T::kVisibleLines);
+constexpr uint32_t kVisibleCyclesPerLine = static_cast<uint32_t>(T::kVisibleCyclesPerLine);
+constexpr uint32_t kVisibleCyclesPerFrame = kVisibleLines * kVisibleCyclesPerLine;
+
+// Cycles of [0, cycle) of one frame during which the beam draws the visible area. Without
+// branches: the direct path asks this once per run of accesses, at places all over the frame.
+uint32_t VisibleInFrame(uint32_t cycle) {
+  const uint32_t line = cycle / kCyclesPerLine;
+  const uint32_t in_line = cycle - line * kCyclesPerLine;
+  // A mask, not a condition: compilers keep a condition here as a branch.
+  const uint32_t visible_line = 0u - static_cast<uint32_t>(line < kVisibleLines);
+  const uint32_t in_visible_line = std::min(in_line, kVisibleCyclesPerLine) & visible_line;
+  return std::min(line, kVisibleLines) * kVisibleCyclesPerLine + in_visible_line;
 }
 
-uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
-  const uint64_t in_frame = cycle % T::kCyclesPerFrame;
-  const uint64_t line = in_frame / T::kCyclesPerLine;
-  const uint64_t in_line = in_frame % T::kCyclesPerLine;
+uint8_t StatusInFrame(uint32_t cycle) {
+  const uint32_t line = cycle / kCyclesPerLine;
+  const uint32_t in_line = cycle - line * kCyclesPerLine;
   uint8_t status = 0;
-  if (line >= T::kVisibleLines || in_line >= T::kVisibleCyclesPerLine) status |= 0x01;
+  if (line >= kVisibleLines || in_line >= kVisibleCyclesPerLine) status |= 0x01;
   if (line >= T::kVerticalRetraceFirstLine &&
       line < T::kVerticalRetraceFirstLine + T::kVerticalRetraceLines) {
     status |= 0x08;
@@ -30,55 +37,74 @@ uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
   return status;
 }
 
-uint8_t CrtBeam::ReadStatus() {
-  const uint8_t status = StatusAt(clock_);
-  clock_ += T::kPortReadCycles;
-  visible_known_ = false;
-  ++status_reads_;
-  return status;
-}
-
-namespace {
-
 // Accesses of `cost` cycles that meet `visible` cycles of the visible area, rounded up.
-template <uint64_t cost>
-uint64_t AccessesIn(uint64_t visible) {
-  return (visible + cost - 1) / cost;
+template <uint32_t cost>
+uint32_t AccessesIn(uint64_t visible) {
+  return static_cast<uint32_t>((visible + cost - 1) / cost);
 }
 
 }  // namespace
 
+uint64_t VisibleCyclesBefore(uint64_t cycle) {
+  const uint64_t frames = cycle / kCyclesPerFrame;
+  return frames * kVisibleCyclesPerFrame +
+         VisibleInFrame(static_cast<uint32_t>(cycle - frames * kCyclesPerFrame));
+}
+
+uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
+  return StatusInFrame(static_cast<uint32_t>(cycle % kCyclesPerFrame));
+}
+
+uint8_t CrtBeam::ReadStatus() {
+  const uint8_t status = StatusAt(clock_);
+  clock_ += T::kPortReadCycles;
+  ++status_reads_;
+  return status;
+}
+
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
-  uint64_t clock = clock_;
-  uint64_t visible_before = visible_known_ ? visible_before_clock_ : VisibleCyclesBefore(clock);
+  // The beam's place in its frame, carried from run to run.
+  uint64_t frames = clock_ / kCyclesPerFrame;
+  uint32_t place = static_cast<uint32_t>(clock_ - frames * kCyclesPerFrame);
+  uint32_t visible_before = VisibleInFrame(place);
   uint64_t snow = 0;
   uint64_t accesses = 0;
-  for (uint32_t i = 0; i < run_count; ++i) {
-    const uint32_t count = runs[i].count;
-    if (count == 0) continue;
-    const bool words = runs[i].width == 2;
-    const uint64_t end = clock + count * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
-    // An access disturbs the picture when any of its cycles falls in the visible area; counting
-    // by visible cycles keeps a long run O(1) and is exact for a single access.
-    const uint64_t visible_before_end = VisibleCyclesBefore(end);
-    const uint64_t visible = visible_before_end - visible_before;
-    const uint64_t met = words ? AccessesIn<T::kWordAccessCycles>(visible)
-                               : AccessesIn<T::kByteAccessCycles>(visible);
-    const uint32_t run_snow = static_cast<uint32_t>(std::min<uint64_t>(count, met));
-    if (logging_) {
-      const uint8_t status = StatusAt(clock);
-      log_.push_back({count, runs[i].width, interrupts_disabled, (status & 0x08) != 0,
-                      (status & 0x01) != 0, run_snow});
+  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    const uint32_t count = run->count;
+    const bool words = run->width == 2;
+    for (uint32_t time = 0; time < run->times && count > 0; ++time) {
+      uint64_t end =
+          place + uint64_t{count} * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
+      // The place is carried from run to run, so a division here would hold up every run: a run
+      // passes at most one frame's end unless it is longer than a frame.
+      uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
+      end -= frames_passed * kCyclesPerFrame;
+      if (end >= kCyclesPerFrame) [[unlikely]] {
+        frames_passed += end / kCyclesPerFrame;
+        end %= kCyclesPerFrame;
+      }
+      const uint32_t visible_before_end = VisibleInFrame(static_cast<uint32_t>(end));
+      // An access disturbs the picture when any of its cycles falls in the visible area; counting
+      // by visible cycles keeps a long run O(1) and is exact for a single access.
+      const uint64_t visible =
+          frames_passed * kVisibleCyclesPerFrame + visible_before_end - visible_before;
+      const uint32_t met = words ? AccessesIn<T::kWordAccessCycles>(visible)
+                                 : AccessesIn<T::kByteAccessCycles>(visible);
+      const uint32_t run_snow = std::min(count, met);
+      if (logging_) {
+        const uint8_t status = StatusInFrame(place);
+        log_.push_back({count, run->width, interrupts_disabled, (status & 0x08) != 0,
+                        (status & 0x01) != 0, run_snow});
+      }
+      frames += frames_passed;
+      place = static_cast<uint32_t>(end);
+      visible_before = visible_before_end;
+      snow += run_snow;
+      accesses += count;
     }
-    clock = end;
-    visible_before = visible_before_end;
-    snow += run_snow;
-    accesses += count;
   }
-  clock_ = clock;
-  visible_before_clock_ = visible_before;
-  visible_known_ = true;
+  clock_ = frames * kCyclesPerFrame + place;
   snow_ += snow;
   accesses_ += accesses;
 }

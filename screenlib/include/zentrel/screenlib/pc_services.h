@@ -88,10 +88,12 @@ class BasicByteView {
 using ByteView = BasicByteView<uint8_t>;
 using ConstByteView = BasicByteView<const uint8_t>;
 
-// A run of back-to-back CPU accesses to video memory: `count` accesses of `width` bytes (1 or 2).
+// A run of back-to-back CPU accesses to video memory: `count` accesses of `width` bytes (1 or 2),
+// and `times` such runs one after another (the rows of a frame).
 struct VideoAccessRun {
   uint32_t count;
   uint8_t width;
+  uint32_t times;
 };
 
 // What one routine's work in video memory owes the PC's accounting: its runs of accesses in the
@@ -147,7 +149,7 @@ class PcServices {
 
   // One run of `count` accesses of `width` bytes, with no mouse pointer pairs.
   void NoteVideoAccesses(uint32_t count, uint8_t width) {
-    const VideoAccessRun run = {count, width};
+    const VideoAccessRun run = {count, width, 1};
     NoteVideoWork({&run, 1, 0});
   }
 };

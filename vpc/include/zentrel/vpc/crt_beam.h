@@ -41,17 +41,14 @@ struct AccessRecord {
 class CrtBeam {
  public:
   uint64_t clock() const { return clock_; }
-  void set_clock(uint64_t cycles) {
-    clock_ = cycles;
-    visible_known_ = false;
-  }
+  void set_clock(uint64_t cycles) { clock_ = cycles; }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
   uint8_t ReadStatus();
 
   // Advances the clock by `count` accesses and counts those that met the visible area.
   void Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
-    const zentrel::VideoAccessRun run = {count, width};
+    const zentrel::VideoAccessRun run = {count, width, 1};
     Access(&run, 1, interrupts_disabled);
   }
   // The same for runs made back to back, each counted as a run of its own.
@@ -69,9 +66,6 @@ class CrtBeam {
   uint8_t StatusAt(uint64_t cycle) const;
 
   uint64_t clock_ = 0;
-  // Visible cycles before clock_, kept while runs follow each other so each costs one look-up.
-  uint64_t visible_before_clock_ = 0;
-  bool visible_known_ = false;
   uint64_t snow_ = 0;
   uint64_t accesses_ = 0;
   uint64_t status_reads_ = 0;
