@@ -131,8 +131,23 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
   const uint8_t c = character, a = attribute;
   const Bytes16 cells = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
   uint8_t* const end = to + 2 * size_t{count};
+  for (; end - to >= 64; to += 64) {
+    for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);
+  }
   for (; end - to >= 16; to += 16) std::memcpy(to, &cells, 16);
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
+}
+
+// Copies `bytes` bytes between places that do not overlap, 16 at a time: a frame's rows are
+// short, and a call to the C library's memcpy costs about as much as copying one.
+inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, from, 16);
+    std::memcpy(to, &chunk, 16);
+  }
+  for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
 }
 
 // Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.

@@ -75,7 +75,7 @@ void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
       },
       [](const uint8_t* from, uint8_t* to, size_t bytes, int16_t step) {
         if (step == 1) {
-          std::memcpy(to, from, bytes);
+          CopyRow(to, from, bytes);
         } else {
           for (size_t i = 0; i < bytes; ++i) to[i] = from[2 * i];
         }
@@ -94,7 +94,7 @@ void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
       },
       [](uint8_t* to, uint8_t* from, size_t bytes, int16_t step) {
         if (step == 1) {
-          std::memcpy(to, from, bytes);
+          CopyRow(to, from, bytes);
         } else {
           for (size_t i = 0; i < bytes; ++i) to[2 * i] = from[i];
         }

@@ -4,6 +4,7 @@
 #include <zentrel/screenlib/scroll.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <cstring>
 #include <utility>
 
 #include "primitives.h"
@@ -29,10 +30,31 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
   const uint32_t height = uint32_t{bottom} - top + 1;
   const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
   const uint8_t blank_attr = static_cast<uint8_t>(attr);
+  const uint16_t first = CellOffset(Add(left, -1), Add(top, -1));
+
+  // The direct path with every row in the buffer: each row moved and blanked in memory, noted
+  // as the primitives below would note it.
+  if (uint8_t* row = video.synchronised()
+                         ? nullptr
+                         : video.Rows(first, height, row_distance, uint32_t{width} * 2)) {
+    for (uint32_t r = 0; r < height; ++r, row += row_distance) {
+      if (side == Side::kLeft) {
+        std::memmove(row, row + shift, kept);
+        StoreCells(row + kept, columns, kBlank, blank_attr);
+      } else {
+        std::memmove(row + shift, row, kept);
+        StoreCells(row, columns, kBlank, blank_attr);
+      }
+      video.Accessed(kept, 1);
+      video.Accessed(columns, 1, 2);
+    }
+    video.PointerHidden(3 * height);
+    return;
+  }
 
   if (side == Side::kLeft) {
     // Forward: the source lies above the destination, so each byte is read before it is hit.
-    uint16_t destination = CellOffset(Add(left, -1), Add(top, -1));
+    uint16_t destination = first;
     for (uint32_t r = 0; r < height; ++r) {
       const uint16_t source = Add(destination, shift);
       PutBytesSync(video, destination, BytePlace::Video(source), kept, 1, 1);

@@ -17,6 +17,9 @@ void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribut
   const uint8_t c = character, a = attribute;
   const Bytes16 pattern = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
   uint8_t* const end = cells + 2 * count;
+  for (; end - cells >= 64; cells += 64) {
+    for (int i = 0; i < 64; i += 16) std::memcpy(cells + i, &pattern, 16);
+  }
   for (; end - cells >= 16; cells += 16) std::memcpy(cells, &pattern, 16);
   for (; cells < end; cells += 2) std::memcpy(cells, &pattern, 2);
 }
