@@ -1,8 +1,10 @@
 #include "primitives.h"
 
 #include <gtest/gtest.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "virtual_screen.h"
@@ -214,6 +216,80 @@ TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer)
     OnView(snow_check, 3, [&](VideoView& v) {
       return detail::MoveCellsSync(v, BytePlace::Video(0xFFF0), BytePlace::Memory(buffer), 0x20);
     });
+  }
+}
+
+// The direct path works in bulk but notes its accesses run by run as the byte loops made them,
+// and the mouse pointer pairs of its block operations: the beam, which rounds each run's snow
+// up, ends as it would.
+TEST(DirectPath, NotesEveryRunAsTheByteLoopsMadeIt) {
+  using Runs = std::vector<std::pair<uint32_t, uint8_t>>;
+  static uint8_t buffer[64];
+  const struct {
+    const char* name;
+    void (*call)();
+    Runs runs;
+    uint32_t pointer_pairs;
+  } cases[] = {
+      {"FillRowCell", [] { FillRowCell(1, 1, 5, 0x4107); }, {{5, 1}, {5, 1}}, 2},
+      {"FillColCell", [] { FillColCell(1, 1, 3, 0x4107); }, {{3, 1}, {3, 1}}, 2},
+      {"FillFrameCell",
+       [] { FillFrameCell(1, 1, 3, 2, 0x4107); },
+       {{3, 1}, {3, 1}, {3, 1}, {3, 1}},
+       4},
+      {"FillFrameAttr", [] { FillFrameAttr(1, 1, 3, 2, 0x41); }, {{3, 1}, {3, 1}}, 2},
+      {"GetFrameCell", [] { GetFrameCell(1, 1, 3, 2, buffer); }, {{6, 1}, {6, 1}}, 2},
+      {"PutFrameChar", [] { PutFrameChar(1, 1, 3, 2, buffer); }, {{3, 1}, {3, 1}}, 2},
+      {"GetScrn", [] { GetScrn(1, 1, 5, buffer); }, {{5, 2}}, 1},
+      {"ScrollLeft",
+       [] { ScrollLeft(1, 1, 3, 2, 0x07, 1); },
+       {{4, 1}, {1, 1}, {1, 1}, {4, 1}, {1, 1}, {1, 1}},
+       6},
+      {"ScrollRight",
+       [] { ScrollRight(1, 1, 3, 2, 0x07, 2); },
+       {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}},
+       6},
+      {"ColorMsg", [] { ColorMsg(1, 1, 0x70, "abc"); }, {{3, 1}, {3, 1}}, 2},
+  };
+  for (const auto& c : cases) {
+    VirtualScreen screen;
+    SnowCheck = 0;
+    zentrel::vpc::CrtBeam& beam = screen.pc().beam();
+    beam.set_logging(true);
+    beam.set_clock(12345);  // in the visible area, so the runs make snow
+    zentrel::vpc::CrtBeam replay;
+    replay.set_clock(beam.clock());
+    const uint32_t hides = screen.pc().mouse().hides;
+    c.call();
+    Runs logged;
+    for (const zentrel::vpc::AccessRecord& r : beam.log()) logged.emplace_back(r.count, r.width);
+    EXPECT_EQ(logged, c.runs) << c.name;
+    for (const auto& [count, width] : c.runs) replay.Access(count, width, false);
+    EXPECT_EQ(beam.snow(), replay.snow()) << c.name;
+    EXPECT_GT(beam.snow(), 0u) << c.name;
+    EXPECT_EQ(beam.clock(), replay.clock()) << c.name;
+    EXPECT_EQ(screen.pc().mouse().hides - hides, c.pointer_pairs) << c.name;
+    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << c.name;
+  }
+}
+
+// A front end may end the program from inside a routine (a signal): the exception leaves the
+// interrupts on and every mouse pointer hide shown again, on either path.
+TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
+  struct Ending : zentrel::vpc::FrontEnd {
+    void Activity() override { throw zentrel::vpc::EndOfInput(); }
+  };
+  for (uint8_t snow_check : {0, 1}) {
+    VirtualScreen screen;
+    Ending front_end;
+    screen.pc().set_front_end(&front_end);
+    SnowCheck = snow_check;
+    EXPECT_THROW(FillFrameChar(1, 1, 80, 3, 'x'), zentrel::vpc::EndOfInput);
+    screen.pc().set_front_end(nullptr);
+    EXPECT_TRUE(screen.pc().interrupts_enabled()) << int{snow_check};
+    EXPECT_GT(screen.pc().mouse().hides, 0u) << int{snow_check};
+    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << int{snow_check};
+    EXPECT_EQ(screen.pc().mouse().counter, -1) << int{snow_check};
   }
 }
 

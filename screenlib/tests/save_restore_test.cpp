@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_memory.h"
 #include "virtual_screen.h"
 
@@ -16,27 +17,6 @@ namespace {
 
 constexpr uint8_t kUntouched = 0xEE;
 constexpr size_t kBufferBytes = 8192;
-
-zentrel::vpc::AdapterKind AdapterFor(uint8_t mode) {
-  return mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour;
-}
-
-// A patterned page in `mode`, showing `page`, on the chosen path.
-struct PatternedScreen {
-  PatternedScreen(uint8_t mode, uint8_t page, uint8_t snow_check) : screen(AdapterFor(mode), mode) {
-    SetVideoPage(page);
-    SnowCheck = snow_check;
-    PaintPattern(screen);
-    screen.pc().beam().ClearCounters();
-  }
-  void ExpectCleanAccess(const char* name) {
-    if (SnowCheck == 1) {
-      EXPECT_EQ(screen.pc().beam().snow(), 0u) << name;
-    }
-    EXPECT_TRUE(screen.pc().interrupts_enabled()) << name;
-  }
-  VirtualScreen screen;
-};
 
 // The cells' bytes as an image would hold them.
 enum What { kChar = 1, kAttr = 2, kCell = 3 };
@@ -128,20 +108,19 @@ const GetCase kGetCases[] = {
 // Every Get on both paths: the image in the buffer, nothing past it, the screen as it was.
 TEST(SaveRestore, GetTableOnDirectAndSynchronisedPaths) {
   for (const GetCase& c : kGetCases) {
-    for (uint8_t snow_check : {0, 1}) {
-      PatternedScreen p(c.mode, c.page, snow_check);
-      const std::vector<uint8_t> expected = c.expect(p.screen);
-      ExpectedMemory unchanged(p.screen);
-      std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
-      c.call(buffer.data());
-      EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()), expected)
-          << c.name << ", SnowCheck " << int{snow_check};
-      EXPECT_TRUE(std::all_of(buffer.begin() + expected.size(), buffer.end(), [](uint8_t b) {
-        return b == kUntouched;
-      })) << c.name;
-      EXPECT_EQ(unchanged.Differences(), "") << c.name;
-      p.ExpectCleanAccess(c.name);
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page}, [](VirtualScreen& screen) { PaintPattern(screen); },
+        [&](VirtualScreen& screen) {
+          const std::vector<uint8_t> expected = c.expect(screen);
+          ExpectedMemory unchanged(screen);
+          std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
+          c.call(buffer.data());
+          EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()),
+                    expected);
+          EXPECT_TRUE(std::all_of(buffer.begin() + expected.size(), buffer.end(),
+                                  [](uint8_t b) { return b == kUntouched; }));
+          EXPECT_EQ(unchanged.Differences(), "");
+        });
   }
 }
 
@@ -220,14 +199,14 @@ const PutCase kPutCases[] = {
 // Every Put on both paths: the image in the rectangle or run and no byte elsewhere.
 TEST(SaveRestore, PutTableOnDirectAndSynchronisedPaths) {
   for (const PutCase& c : kPutCases) {
-    for (uint8_t snow_check : {0, 1}) {
-      PatternedScreen p(c.mode, c.page, snow_check);
-      ExpectedMemory expected(p.screen);
-      c.expect(expected, p.screen);
-      c.call();
-      EXPECT_EQ(expected.Differences(), "") << c.name << ", SnowCheck " << int{snow_check};
-      p.ExpectCleanAccess(c.name);
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page}, [](VirtualScreen& screen) { PaintPattern(screen); },
+        [&](VirtualScreen& screen) {
+          ExpectedMemory expected(screen);
+          c.expect(expected, screen);
+          c.call();
+          EXPECT_EQ(expected.Differences(), "");
+        });
   }
 }
 
@@ -250,8 +229,9 @@ TEST(SaveRestore, SpanOverloadsRefuseTooSmallBuffers) {
   };
   for (const SpanCase& c : cases) {
     for (size_t size : {c.image_bytes - 1, c.image_bytes}) {
-      PatternedScreen p(3, 0, 0);
-      ExpectedMemory unchanged(p.screen);
+      VirtualScreen screen;
+      PaintPattern(screen);
+      ExpectedMemory unchanged(screen);
       std::vector<uint8_t> buffer(size, kUntouched);
       c.call(buffer);
       const bool acted =
