@@ -113,6 +113,9 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
   if (uint8_t* to = video.Run(destination, count, step)) {
     if (step == 1) {
       std::memset(to, value, count);
+    } else if (step == 2) {
+      // Characters or attributes along a row: a loop of its own the compiler can unroll.
+      for (size_t i = 0; i < count; ++i) to[2 * i] = value;
     } else {
       for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
     }
