@@ -79,7 +79,9 @@ class VideoView {
   // when all of them lie in the buffer without their offsets wrapping; otherwise null.
   uint8_t* Rows(uint16_t start, uint32_t rows, uint32_t row_distance, uint32_t row_bytes) const {
     if (rows == 0 || row_bytes == 0) return nullptr;
-    return Run(start, 2, static_cast<int32_t>((rows - 1) * row_distance + row_bytes - 1));
+    const uint64_t last = uint64_t{rows - 1} * row_distance + row_bytes - 1;
+    if (last > 0xFFFF) return nullptr;
+    return Run(start, 2, static_cast<int32_t>(last));
   }
 
   // Whether `bytes` bytes from `memory` share any byte with the video buffer.

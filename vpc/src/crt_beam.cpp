@@ -14,14 +14,12 @@ constexpr uint32_t kVisibleLines = static_cast<uint32_t>(T::kVisibleLines);
 constexpr uint32_t kVisibleCyclesPerLine = static_cast<uint32_t>(T::kVisibleCyclesPerLine);
 constexpr uint32_t kVisibleCyclesPerFrame = kVisibleLines * kVisibleCyclesPerLine;
 
-// Cycles of [0, cycle) of one frame during which the beam draws the visible area. Without
-// branches: the direct path asks this once per run of accesses, at places all over the frame.
+// Cycles of [0, cycle) of one frame during which the beam draws the visible area.
 uint32_t VisibleInFrame(uint32_t cycle) {
   const uint32_t line = cycle / kCyclesPerLine;
   const uint32_t in_line = cycle - line * kCyclesPerLine;
-  // A mask, not a condition: compilers keep a condition here as a branch.
-  const uint32_t visible_line = 0u - static_cast<uint32_t>(line < kVisibleLines);
-  const uint32_t in_visible_line = std::min(in_line, kVisibleCyclesPerLine) & visible_line;
+  const uint32_t in_visible_line =
+      line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
   return std::min(line, kVisibleLines) * kVisibleCyclesPerLine + in_visible_line;
 }
 
@@ -76,8 +74,8 @@ void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
     for (uint32_t time = 0; time < run->times && count > 0; ++time) {
       uint64_t end =
           place + uint64_t{count} * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
-      // The place is carried from run to run, so a division here would hold up every run: a run
-      // passes at most one frame's end unless it is longer than a frame.
+      // The place in the frame is carried from run to run; a run passes at most one frame's
+      // end unless it is longer than a frame.
       uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
       end -= frames_passed * kCyclesPerFrame;
       if (end >= kCyclesPerFrame) [[unlikely]] {
