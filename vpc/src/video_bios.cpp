@@ -108,6 +108,19 @@ void VirtualPc::ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect
   const int height = bottom - rect.top + 1;
   const size_t width = right - rect.left + 1;
   const int shift = (lines == 0 || lines >= height) ? height : lines;
+  if (width == mode_.columns) {
+    // Whole rows lie one after another: the kept ones move as one block, the rest blank as one.
+    const size_t row_bytes = width * 2;
+    const auto kept = static_cast<size_t>(height - shift);
+    const auto blanked = static_cast<size_t>(shift);
+    uint8_t* const top = CellPointer(page_, rect.top, 0);
+    uint8_t* const kept_to = up ? top : top + blanked * row_bytes;
+    uint8_t* const kept_from = up ? top + blanked * row_bytes : top;
+    std::memmove(kept_to, kept_from, kept * row_bytes);
+    FillCells(up ? top + kept * row_bytes : top, blanked * width, kBlank, attribute);
+    Activity();
+    return;
+  }
   // Rows that keep content move first, in the order that never overwrites a row still to move.
   for (int i = 0; i < height - shift; ++i) {
     const int to = up ? rect.top + i : bottom - i;
