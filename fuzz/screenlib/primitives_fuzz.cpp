@@ -40,35 +40,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int16_t step = Step(in.Byte());
     const uint8_t value = in.Byte();
     uint8_t* middle = buffer.data() + 0x10000;
+    zentrel::detail::VideoView video({snow_check, 3});
     switch (kind & 7) {
       case 0:
-        zentrel::detail::FillBytesBurst(offset, count, value, step, snow_check, 3);
+        zentrel::detail::FillBytesBurst(video, offset, count, value, step);
         break;
       case 1:
-        zentrel::detail::FillBytesSync(offset, count, value, step, snow_check, 3);
+        zentrel::detail::FillBytesSync(video, offset, count, value, step);
         break;
       case 2:
-        zentrel::detail::PutBytesSync(offset, BytePlace::Memory(buffer.data()), count, step, 1,
-                                      snow_check, 3);
+        zentrel::detail::PutBytesSync(video, offset, BytePlace::Memory(buffer.data()), count, step,
+                                      1);
         break;
       case 3:
-        zentrel::detail::PutBytesSync(offset, BytePlace::Video(in.Word()), count, step,
-                                      value & 1 ? 1 : -1, snow_check, 3);
+        zentrel::detail::PutBytesSync(video, offset, BytePlace::Video(in.Word()), count, step,
+                                      value & 1 ? 1 : -1);
         break;
       case 4:
-        zentrel::detail::GetBytesSync(buffer.data(), offset, count, step, snow_check, 3);
+        zentrel::detail::GetBytesSync(video, buffer.data(), offset, count, step);
         break;
       case 5:
-        zentrel::detail::MoveCellsSync(BytePlace::Video(offset), BytePlace::Memory(middle), count,
-                                       snow_check, 3);
+        zentrel::detail::MoveCellsSync(video, BytePlace::Video(offset), BytePlace::Memory(middle),
+                                       count);
         break;
       case 6:
-        zentrel::detail::MoveCellsSync(BytePlace::Memory(middle), BytePlace::Video(offset), count,
-                                       snow_check, 3);
+        zentrel::detail::MoveCellsSync(video, BytePlace::Memory(middle), BytePlace::Video(offset),
+                                       count);
         break;
       default:
-        zentrel::detail::PutBytesSync(offset, BytePlace::Memory(middle + 0xFFFF), count, step, -1,
-                                      snow_check, 3);
+        zentrel::detail::PutBytesSync(video, offset, BytePlace::Memory(middle + 0xFFFF), count,
+                                      step, -1);
         break;
     }
     if (!pc.interrupts_enabled()) std::abort();

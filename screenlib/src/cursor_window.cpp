@@ -18,6 +18,86 @@ zentrel::CursorPlace ShownPageCursor() {
   return zentrel::CurrentPcServices().ReadCursorPlace(LowByte(VideoPage));
 }
 
+// A frame drawn on the window's edge: corners, edges and one attribute for all of its cells.
+struct WindowFrame {
+  uint8_t left, top, right, bottom;  // the window's corners, 0-based
+  uint8_t corners[4];                // upper left, upper right, lower left, lower right
+  uint8_t horizontal, vertical, attribute;
+
+  uint16_t width() const { return right - left - 1; }  // between the corners
+  uint16_t height() const { return bottom - top - 1; }
+};
+
+// Through the primitives: each row its corners' characters, every cell's attribute and the edge
+// between; each column its characters and attributes; top row, right, left, bottom row.
+void DrawFrameInPieces(zentrel::detail::VideoView& video, const WindowFrame& f) {
+  using zentrel::detail::CellOffset;
+  const auto row_bytes = static_cast<int16_t>(VideoCols * 2);
+  auto fill = [&](uint16_t offset, uint16_t count, uint8_t value, int16_t step) {
+    zentrel::detail::FillBytesSync(video, offset, count, value, step);
+  };
+  auto frame_row = [&](uint8_t row, uint8_t first_corner, uint8_t last_corner) {
+    const uint16_t start = CellOffset(f.left, row);
+    fill(start, 1, first_corner, 2);
+    fill(start + 1, f.width() + 2, f.attribute, 2);
+    fill(start + 2, f.width(), f.horizontal, 2);
+    fill(CellOffset(f.right, row), 1, last_corner, 2);
+  };
+  auto frame_column = [&](uint8_t column) {
+    const uint16_t start = CellOffset(column, f.top + 1);
+    fill(start, f.height(), f.vertical, row_bytes);
+    fill(start + 1, f.height(), f.attribute, row_bytes);
+  };
+  frame_row(f.top, f.corners[0], f.corners[1]);
+  frame_column(f.right);
+  frame_column(f.left);
+  frame_row(f.bottom, f.corners[2], f.corners[3]);
+}
+
+// The same pieces in the same order, on the direct path with the whole frame in the buffer and
+// rows as long as VideoCols says: written in memory cell by cell, noted as the fills would be.
+void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
+  using zentrel::detail::CellOffset;
+  using zentrel::detail::StoreCells;
+  const uint16_t first = CellOffset(f.left, f.top);
+  const uint32_t row_bytes = VideoCols * 2u;
+  uint8_t* const region =
+      video.synchronised() || (VideoCols != 40 && VideoCols != 80)
+          ? nullptr
+          : video.Rows(first, f.bottom - f.top + 1u, row_bytes, 2u * (f.right - f.left + 1u));
+  if (region == nullptr) {
+    DrawFrameInPieces(video, f);
+    return;
+  }
+  auto cell = [&](uint8_t column, uint8_t row) {
+    return region + (CellOffset(column, row) - first);
+  };
+  auto frame_row = [&](uint8_t row, uint8_t first_corner, uint8_t last_corner) {
+    uint8_t* const start = cell(f.left, row);
+    StoreCells(start, 1, first_corner, f.attribute);
+    StoreCells(start + 2, f.width(), f.horizontal, f.attribute);
+    StoreCells(start + 2 * (f.width() + 1), 1, last_corner, f.attribute);
+    video.PointerHidden(4);
+    video.Accessed(1, 1);
+    video.Accessed(f.width() + 2, 1);
+    video.Accessed(f.width(), 1);
+    video.Accessed(1, 1);
+  };
+  auto frame_column = [&](uint8_t column) {
+    uint8_t* to = cell(column, f.top + 1);
+    for (uint16_t i = 0; i < f.height(); ++i, to += row_bytes) {
+      to[0] = f.vertical;
+      to[1] = f.attribute;
+    }
+    video.PointerHidden(2);
+    video.Accessed(f.height(), 1, 2);
+  };
+  frame_row(f.top, f.corners[0], f.corners[1]);
+  frame_column(f.right);
+  frame_column(f.left);
+  frame_row(f.bottom, f.corners[2], f.corners[3]);
+}
+
 }  // namespace
 
 extern "C" void GotoxyAbs(uint16_t column, uint16_t row) {
@@ -51,43 +131,20 @@ extern "C" void ClrWin(uint16_t left, uint16_t top, uint16_t right, uint16_t bot
 extern "C" void FrameWin(uint16_t upper_left, uint16_t upper_right, uint16_t lower_left,
                          uint16_t lower_right, uint16_t horizontal, uint16_t vertical,
                          uint16_t attribute) {
-  using zentrel::detail::CellOffset;
   if (!zentrel::detail::InTextMode()) return;
-  const uint8_t left = LowByte(WinUpperLeft);
-  const uint8_t top = HighByte(WinUpperLeft);
-  const uint8_t right = LowByte(WinLowerRight);
-  const uint8_t bottom = HighByte(WinLowerRight);
+  const WindowFrame frame = {
+      LowByte(WinUpperLeft),
+      HighByte(WinUpperLeft),
+      LowByte(WinLowerRight),
+      HighByte(WinLowerRight),
+      {LowByte(upper_left), LowByte(upper_right), LowByte(lower_left), LowByte(lower_right)},
+      LowByte(horizontal),
+      LowByte(vertical),
+      LowByte(attribute)};
   // The inner width and height would wrap around to huge counts here.
-  if (right <= left || bottom <= top) return;
-  const uint16_t width = right - left - 1;
-  const uint16_t height = bottom - top - 1;
-  const auto row_bytes = static_cast<int16_t>(VideoCols * 2);
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  const uint8_t attr = LowByte(attribute);
-
-  auto fill = [&](uint16_t offset, uint16_t count, uint16_t value, int16_t step) {
-    zentrel::detail::FillBytesSync(offset, count, LowByte(value), step, snow_check, video_mode);
-  };
-  // A row of the frame: its corners' characters, every cell's attribute, the edge between.
-  auto frame_row = [&](uint8_t row, uint16_t first_corner, uint16_t last_corner) {
-    const uint16_t start = CellOffset(left, row);
-    fill(start, 1, first_corner, 2);
-    fill(start + 1, width + 2, attr, 2);
-    fill(start + 2, width, horizontal, 2);
-    fill(CellOffset(right, row), 1, last_corner, 2);
-  };
-  auto frame_column = [&](uint8_t column) {
-    const uint16_t start = CellOffset(column, top + 1);
-    fill(start, height, vertical, row_bytes);
-    fill(start + 1, height, attr, row_bytes);
-  };
-
-  frame_row(top, upper_left, upper_right);
-  frame_column(right);
-  frame_column(left);
-  frame_row(bottom, lower_left, lower_right);
-
-  WinUpperLeft = Corner(top + 1, left + 1);
-  WinLowerRight = Corner(bottom - 1, right - 1);
+  if (frame.right <= frame.left || frame.bottom <= frame.top) return;
+  zentrel::detail::VideoView video(zentrel::detail::RoutineSettings::Current());
+  DrawFrame(video, frame);
+  WinUpperLeft = Corner(frame.top + 1, frame.left + 1);
+  WinLowerRight = Corner(frame.bottom - 1, frame.right - 1);
 }

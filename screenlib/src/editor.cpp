@@ -172,9 +172,9 @@ class LineEditor {
       const uint16_t place = view_ + first + i;
       cells[i] = place < field_ ? text_[place] : fill_;
     }
-    detail::PutBytesSync(detail::CellOffset(left_ + first, row_),
-                         detail::BytePlace::Memory(cells.data()), count, 2, 1, SnowCheck,
-                         VideoMode);
+    detail::VideoView video(detail::RoutineSettings::Current());
+    detail::PutBytesSync(video, detail::CellOffset(left_ + first, row_),
+                         detail::BytePlace::Memory(cells.data()), count, 2, 1);
   }
 
   // Closes the gap at `place` by pulling the rest of the field one position left.

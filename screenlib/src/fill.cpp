@@ -3,7 +3,6 @@
 #include <zentrel/screenlib/fill.h>
 #include <zentrel/screenlib/video_state.h>
 
-#include <initializer_list>
 #include <utility>
 
 #include "primitives.h"
@@ -17,52 +16,93 @@ namespace {
 // Rows are VideoCols cells apart: the step of a column run.
 int16_t RowBytes() { return static_cast<int16_t>(VideoCols * 2); }
 
-// The byte of each cell a pass writes: the character, or the attribute just after it.
+// Where a run of cells starts: its first character byte.
+uint16_t RunStart(uint16_t col, uint16_t row) { return CellOffset(Add(col, -1), Add(row, -1)); }
+
+// The byte of each cell a fill writes: the character, or the attribute just after it.
 enum class Byte { kChar = 0, kAttr = 1 };
 
-using FillPrimitive = uint16_t (*)(uint16_t, uint16_t, uint8_t, int16_t, uint8_t, uint16_t);
-
-// One pass over a column or row run of `count` cells; `step` is the distance between cells.
-void FillRun(FillPrimitive fill, uint16_t col, uint16_t row, uint16_t count, Byte byte,
-             uint8_t value, int16_t step) {
-  const uint16_t start = Add(CellOffset(Add(col, -1), Add(row, -1)), static_cast<int>(byte));
-  fill(start, count, value, step, SnowCheck, VideoMode);
+// One fill over a column or row run of `count` cells; `step` is the distance between cells.
+void FillRun(uint16_t col, uint16_t row, uint16_t count, Byte byte, uint8_t value, int16_t step,
+             FillPacing pacing) {
+  VideoView video(RoutineSettings::Current());
+  FillBytes(video, Add(RunStart(col, row), static_cast<int>(byte)), count, value, step, pacing);
 }
 
-// The passes of a frame, row by row, each row's passes before the next row.
-struct FramePass {
-  Byte byte;
-  uint8_t value;
+// The character fill and then the attribute fill of a column or row run.
+void FillCellRun(uint16_t col, uint16_t row, uint16_t count, uint16_t cell, int16_t step,
+                 FillPacing pacing) {
+  VideoView video(RoutineSettings::Current());
+  FillCells(video, RunStart(col, row), count, HighByte(cell), LowByte(cell), step, pacing);
+}
+
+// A frame from its corners in either order: where its first row starts, and its size.
+struct FrameRows {
+  uint16_t start;
+  uint16_t width;  // 16-bit, as the routines count
+  uint32_t height;
 };
 
-void FillFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-               std::initializer_list<FramePass> passes) {
+FrameRows OrderedFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  const uint16_t width = Add(right - left, 1);
-  const uint32_t height = uint32_t{bottom} - top + 1;
-  uint16_t row_start = CellOffset(Add(left, -1), Add(top, -1));
-  for (uint32_t r = 0; r < height; ++r) {
-    for (const FramePass& pass : passes) {
-      FillBytesSync(Add(row_start, static_cast<int>(pass.byte)), width, pass.value, 2, snow_check,
-                    video_mode);
-    }
+  return {RunStart(left, top), Add(right - left, 1), uint32_t{bottom} - top + 1};
+}
+
+// `fill_row(row_start)` for each row of the frame, top to bottom.
+template <typename FillRow>
+void ForEachRow(const FrameRows& frame, uint16_t first, FillRow fill_row) {
+  uint16_t row_start = first;
+  for (uint32_t r = 0; r < frame.height; ++r) {
+    fill_row(row_start);
     row_start = Add(row_start, RowBytes());
   }
+}
+
+// A character or attribute fill of each row of a frame.
+void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, Byte byte,
+                    uint8_t value) {
+  const FrameRows frame = OrderedFrame(left, top, right, bottom);
+  const uint16_t first = Add(frame.start, static_cast<int>(byte));
+  const uint32_t width = frame.width;
+  VideoView video(RoutineSettings::Current());
+  const auto bulk_row = [&](uint8_t* row) {
+    for (size_t i = 0; i < width; ++i) row[2 * i] = value;
+  };
+  if (width > 0 &&
+      InBulk(video, first, frame.height, RowBytes(), 2 * width - 1, 1, width, bulk_row)) {
+    return;
+  }
+  ForEachRow(frame, first, [&](uint16_t row) { FillBytesSync(video, row, frame.width, value, 2); });
+}
+
+// The character fill and then the attribute fill of each row of a frame.
+void FillFrameCells(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t cell) {
+  const FrameRows frame = OrderedFrame(left, top, right, bottom);
+  const uint8_t character = HighByte(cell);
+  const uint8_t attribute = LowByte(cell);
+  VideoView video(RoutineSettings::Current());
+  const auto bulk_row = [&](uint8_t* row) { StoreCells(row, frame.width, character, attribute); };
+  if (InBulk(video, frame.start, frame.height, RowBytes(), 2 * uint32_t{frame.width}, 2,
+             frame.width, bulk_row)) {
+    return;
+  }
+  ForEachRow(frame, frame.start, [&](uint16_t row) {
+    FillCells(video, row, frame.width, character, attribute, 2, kSinglePacing);
+  });
 }
 
 }  // namespace
 }  // namespace zentrel::detail
 
 using zentrel::detail::Byte;
-using zentrel::detail::FillBytesBurst;
-using zentrel::detail::FillBytesSync;
-using zentrel::detail::FillFrame;
+using zentrel::detail::FillCellRun;
+using zentrel::detail::FillFrameBytes;
+using zentrel::detail::FillFrameCells;
 using zentrel::detail::FillRun;
-using zentrel::detail::HighByte;
 using zentrel::detail::InTextMode;
+using zentrel::detail::kBurstPacing;
+using zentrel::detail::kSinglePacing;
 using zentrel::detail::LowByte;
 using zentrel::detail::RowBytes;
 
@@ -70,50 +110,47 @@ extern "C" {
 
 void FillColAttr(uint16_t col, uint16_t row, uint16_t count, uint16_t attr) {
   if (!InTextMode()) return;
-  FillRun(FillBytesSync, col, row, count, Byte::kAttr, LowByte(attr), RowBytes());
+  FillRun(col, row, count, Byte::kAttr, LowByte(attr), RowBytes(), kSinglePacing);
 }
 
 void FillColChar(uint16_t col, uint16_t row, uint16_t count, uint16_t ch) {
   if (!InTextMode()) return;
-  FillRun(FillBytesSync, col, row, count, Byte::kChar, LowByte(ch), RowBytes());
+  FillRun(col, row, count, Byte::kChar, LowByte(ch), RowBytes(), kSinglePacing);
 }
 
 void FillColCell(uint16_t col, uint16_t row, uint16_t count, uint16_t cell) {
   if (!InTextMode()) return;
-  FillRun(FillBytesSync, col, row, count, Byte::kChar, HighByte(cell), RowBytes());
-  FillRun(FillBytesSync, col, row, count, Byte::kAttr, LowByte(cell), RowBytes());
+  FillCellRun(col, row, count, cell, RowBytes(), kSinglePacing);
 }
 
 void FillRowAttr(uint16_t col, uint16_t row, uint16_t count, uint16_t attr) {
   if (!InTextMode()) return;
-  FillRun(FillBytesBurst, col, row, count, Byte::kAttr, LowByte(attr), 2);
+  FillRun(col, row, count, Byte::kAttr, LowByte(attr), 2, kBurstPacing);
 }
 
 void FillRowChar(uint16_t col, uint16_t row, uint16_t count, uint16_t ch) {
   if (!InTextMode()) return;
-  FillRun(FillBytesBurst, col, row, count, Byte::kChar, LowByte(ch), 2);
+  FillRun(col, row, count, Byte::kChar, LowByte(ch), 2, kBurstPacing);
 }
 
 void FillRowCell(uint16_t col, uint16_t row, uint16_t count, uint16_t cell) {
   if (!InTextMode()) return;
-  FillRun(FillBytesBurst, col, row, count, Byte::kChar, HighByte(cell), 2);
-  FillRun(FillBytesBurst, col, row, count, Byte::kAttr, LowByte(cell), 2);
+  FillCellRun(col, row, count, cell, 2, kBurstPacing);
 }
 
 void FillFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr) {
   if (!InTextMode()) return;
-  FillFrame(left, top, right, bottom, {{Byte::kAttr, LowByte(attr)}});
+  FillFrameBytes(left, top, right, bottom, Byte::kAttr, LowByte(attr));
 }
 
 void FillFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t ch) {
   if (!InTextMode()) return;
-  FillFrame(left, top, right, bottom, {{Byte::kChar, LowByte(ch)}});
+  FillFrameBytes(left, top, right, bottom, Byte::kChar, LowByte(ch));
 }
 
 void FillFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t cell) {
   if (!InTextMode()) return;
-  FillFrame(left, top, right, bottom,
-            {{Byte::kChar, HighByte(cell)}, {Byte::kAttr, LowByte(cell)}});
+  FillFrameCells(left, top, right, bottom, cell);
 }
 
 }  // extern "C"

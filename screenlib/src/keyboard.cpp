@@ -2,6 +2,8 @@
 #include <zentrel/screenlib/keyboard.h>
 #include <zentrel/screenlib/pc_services.h>
 
+#include <optional>
+
 namespace {
 
 bool input_ended = false;
@@ -21,6 +23,29 @@ uint16_t KeyCode(zentrel::KeyPair key) {
     default:
       return ZENTREL_KEY_OF_CHAR(key.character);
   }
+}
+
+// A BIOS key pair that the library reads back as `code`.
+std::optional<zentrel::KeyPair> PairOf(uint16_t code) {
+  switch (code) {
+    case ZENTREL_KEY_ESC:
+      return zentrel::KeyPair{0x01, 0x1B};
+    case ZENTREL_KEY_CTRL_BACKSPACE:
+      return zentrel::KeyPair{0x0E, 0x7F};
+    case ZENTREL_KEY_BACKSPACE:
+      return zentrel::KeyPair{0x0E, 0x08};
+    case ZENTREL_KEY_TAB:
+      return zentrel::KeyPair{0x0F, 0x09};
+    case ZENTREL_KEY_CTRL_ENTER:
+      return zentrel::KeyPair{0x1C, 0x0A};
+    case ZENTREL_KEY_ENTER:
+      return zentrel::KeyPair{0x1C, 0x0D};
+    default:
+      break;
+  }
+  if (code == 0 || code > ZENTREL_KEY_LAST_CHARACTER) return std::nullopt;
+  if (code <= ZENTREL_KEY_CHARACTER_BASE) return zentrel::KeyPair{static_cast<uint8_t>(code), 0};
+  return zentrel::KeyPair{0, static_cast<uint8_t>(code - ZENTREL_KEY_CHARACTER_BASE)};
 }
 
 }  // namespace
@@ -55,4 +80,9 @@ extern "C" void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds,
   *minutes = now.minutes;
   *seconds = now.seconds;
   *hundredths = now.hundredths;
+}
+
+extern "C" int ZentrelQueueKey(uint16_t key_code) {
+  const std::optional<zentrel::KeyPair> key = PairOf(key_code);
+  return key && zentrel::CurrentPcServices().StoreKey(*key) ? 1 : 0;
 }

@@ -1,7 +1,5 @@
 #include <zentrel/screenlib/pc_services.h>
 
-#include "installed_pc.h"
-
 namespace zentrel {
 namespace {
 
@@ -9,23 +7,11 @@ PcServices* installed = nullptr;
 
 }  // namespace
 
-namespace detail {
-zentrel::vpc::VirtualPc* installed_virtual_pc = nullptr;
-}  // namespace detail
-
 PcServices& CurrentPcServices() {
-  if (installed == nullptr) {
-    // Without a front end the library draws on a PC that nobody sees: tests and tools work
-    // with no set-up.
-    static zentrel::vpc::VirtualPc headless(zentrel::vpc::AdapterKind::kColour);
-    UsePcServices(headless);
-  }
+  if (installed == nullptr) UsePcServices(DefaultPcServices());
   return *installed;
 }
 
-void UsePcServices(PcServices& services) {
-  installed = &services;
-  detail::installed_virtual_pc = dynamic_cast<zentrel::vpc::VirtualPc*>(&services);
-}
+void UsePcServices(PcServices& services) { installed = &services; }
 
 }  // namespace zentrel

@@ -1,142 +1,264 @@
-// The video memory primitives: every library access to video memory goes through them.
+// The video memory primitives: every library access to video memory goes through them, on the
+// view the routine opened.
 //
 // Video positions are 16-bit byte offsets from VideoSeg:0 that wrap within the segment, as on the
 // PC. A byte whose address falls outside the 64 KiB video buffer is dropped (a read gives FFh),
 // so a run that leaves the buffer is clipped and nothing outside it is ever touched.
 //
-// Each block loop hides the mouse pointer for the whole call (also for a count of 0) and takes
-// the retrace-synchronised path when video_mode is not 7 and snow_check is not 0. There,
-// interrupts are disabled only inside one access or burst. Each returns its positions advanced
-// past the last byte handled, for callers that draw in pieces.
+// Each primitive is one block operation: the mouse pointer is hidden around it (also for a count
+// of 0). On the view's synchronised path every access or burst waits for the retrace with
+// interrupts disabled only inside it. The direct path does its work in bulk (16-bit stores,
+// memcpy and memmove) and notes its runs of accesses as the byte loops would have made them.
+// Each returns its positions advanced past the last byte handled, for callers that draw in
+// pieces.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "video_bus.h"
+#include "video_view.h"
 
 namespace zentrel::detail {
 
 // Offset of the cell at 0-based (column, row): rows of 40 cells when VideoCols is 40, else 80.
 uint16_t CellOffset(uint16_t column, uint16_t row);
 
+// The text-mode guard: routines that touch video memory themselves do nothing when the low
+// byte of VideoMode is 4 or more and not 7.
+bool InTextMode();
+
 struct CopyPlaces {
   BytePlace destination;
   BytePlace source;
 };
-
-// Copies `count` bytes upwards (count is even: whole cells) between video memory and the
-// caller's memory, as words; synchronised, in bursts of 500 bytes in a vertical retrace followed
-// by 186 single bytes in horizontal retraces. An odd count leaves its last byte.
-CopyPlaces MoveCellsSync(BytePlace destination, BytePlace source, uint16_t count,
-                         uint8_t snow_check, uint16_t video_mode);
-
-// Copies `count` bytes one at a time into video memory: after each byte the source moves by
-// `direction` (+1 or -1) and the destination by `destination_step` (+2, +1, -2 or -1). The
-// source may itself lie in video memory; every byte is read before the copy overwrites it.
-inline CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
-                               int16_t destination_step, int16_t direction, uint8_t snow_check,
-                               uint16_t video_mode);
-
-// Stores `value` `count` times, the destination moving by `step` after each store; synchronised,
-// in bursts of 210 stores in a vertical retrace followed by 187 in horizontal retraces.
-inline uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                               uint8_t snow_check, uint16_t video_mode);
-
-// As FillBytesBurst, with one store per horizontal retrace when synchronised.
-inline uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                              uint8_t snow_check, uint16_t video_mode);
 
 struct GetPlaces {
   uint8_t* destination;
   uint16_t source;
 };
 
+// How a fill keeps to the retrace on the synchronised path: `burst` stores in a vertical
+// retrace, then `run` stores one per horizontal retrace; a burst of 0 stores every byte singly.
+struct FillPacing {
+  uint32_t burst;
+  uint32_t run;
+};
+inline constexpr FillPacing kBurstPacing = {210, 187};
+inline constexpr FillPacing kSinglePacing = {0, 0xFFFF};
+
+// Stores `value` `count` times, the destination moving by `step` after each store.
+inline uint16_t FillBytes(VideoView& video, uint16_t destination, uint16_t count, uint8_t value,
+                          int16_t step, FillPacing pacing);
+
+// As FillBytes in bursts (FillBytesBurst) or singly (FillBytesSync) when synchronised.
+inline uint16_t FillBytesBurst(VideoView& video, uint16_t destination, uint16_t count,
+                               uint8_t value, int16_t step) {
+  return FillBytes(video, destination, count, value, step, kBurstPacing);
+}
+inline uint16_t FillBytesSync(VideoView& video, uint16_t destination, uint16_t count, uint8_t value,
+                              int16_t step) {
+  return FillBytes(video, destination, count, value, step, kSinglePacing);
+}
+
+// Two fills of `count` cells `step` apart (an even step): the characters from `destination`,
+// then the attributes from the byte after it; both block operations, in that order. Returns
+// where the character fill ended.
+inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count, uint8_t character,
+                          uint8_t attribute, int16_t step, FillPacing pacing);
+
+// Copies `count` bytes one at a time into video memory: after each byte the source moves by
+// `direction` (+1 or -1) and the destination by `destination_step` (+2, +1, -2 or -1). The
+// source may itself lie in video memory; every byte is read before the copy overwrites it.
+// Synchronised, each byte in a horizontal retrace.
+inline CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source,
+                               uint16_t count, int16_t destination_step, int16_t direction);
+
 // Copies `count` bytes out of video memory into a packed buffer: the destination moves +1, the
 // source by `source_step` (+2 or +1) after each byte.
-inline GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count,
-                              int16_t source_step, uint8_t snow_check, uint16_t video_mode);
+inline GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source,
+                              uint16_t count, int16_t source_step);
 
-// The text-mode guard: routines that touch video memory themselves do nothing when the low
-// byte of VideoMode is 4 or more and not 7.
-bool InTextMode();
+// Copies `count` bytes upwards (count is even: whole cells) between video memory and the
+// caller's memory, as words; synchronised, in bursts of 500 bytes in a vertical retrace followed
+// by 186 single bytes in horizontal retraces. An odd count leaves its last byte.
+CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, BytePlace source, uint16_t count);
 
-// The general road of the four primitives above, out of line: the synchronised path, other PC
-// services than the virtual PC, runs that leave the buffer or step unevenly.
-CopyPlaces PutBytesGeneral(uint16_t destination, BytePlace source, uint16_t count,
-                           int16_t destination_step, int16_t direction, uint8_t snow_check,
-                           uint16_t video_mode);
-uint16_t FillBytesBurstGeneral(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                               uint8_t snow_check, uint16_t video_mode);
-uint16_t FillBytesSyncGeneral(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                              uint8_t snow_check, uint16_t video_mode);
-GetPlaces GetBytesGeneral(uint8_t* destination, uint16_t source, uint16_t count,
-                          int16_t source_step, uint8_t snow_check, uint16_t video_mode);
+// --- The pieces of the direct path, inline: each routine runs them once per row ---
 
-// Their common road, inline at every call site: the installed virtual PC, the direct path and a
-// run that lies wholly in the buffer, with the mouse pointer hidden around one block operation.
+// Where `count` bytes `step` apart start in memory, if they may be touched there directly.
+inline uint8_t* DirectRun(const VideoView& video, const BytePlace& place, uint32_t count,
+                          int32_t step) {
+  return place.in_video() ? video.Run(place.offset, count, step) : place.memory;
+}
 
-inline uint16_t DirectFill(zentrel::vpc::VirtualPc& pc, uint16_t destination, uint16_t count,
-                           uint8_t value, int16_t step) {
-  const VideoBus bus(pc.VideoMemory());
-  pc.HideMousePointer();
-  destination = StoreBytes(bus, destination, count, value, step);
-  pc.NoteVideoAccesses(count, 1);
-  pc.ShowMousePointer();
+inline void Advance(BytePlace& place, uint32_t count, int32_t step) {
+  if (place.in_video()) {
+    place.offset = static_cast<uint16_t>(place.offset + int64_t{step} * count);
+  } else {
+    place.memory += int64_t{step} * count;
+  }
+}
+
+// Whether one block move of `count` bytes gives the bytes a byte loop gives: the loop reads each
+// byte before overwriting it unless it runs into its own output. `to` and `from` are the first
+// bytes the loop touches.
+inline bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t count, bool forward) {
+  const auto t = reinterpret_cast<uintptr_t>(to);
+  const auto f = reinterpret_cast<uintptr_t>(from);
+  return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
+}
+
+inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_t count,
+                           uint8_t value, int32_t step) {
+  if (uint8_t* to = video.Run(destination, count, step)) {
+    if (step == 1) {
+      std::memset(to, value, count);
+    } else if (step == 2) {
+      // Characters or attributes along a row: a loop of its own the compiler can unroll.
+      for (size_t i = 0; i < count; ++i) to[2 * i] = value;
+    } else {
+      for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i) {
+      video.Write(static_cast<uint16_t>(destination + int64_t{step} * i), value);
+    }
+  }
+  return static_cast<uint16_t>(destination + int64_t{step} * count);
+}
+
+// `count` cells side by side from `to`, stored 16 bytes at a time: as fast as the loop of 16-bit
+// stores a compiler vectorises, whatever the optimisation level.
+inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  const uint8_t c = character, a = attribute;
+  const Bytes16 cells = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
+  uint8_t* const end = to + 2 * size_t{count};
+  for (; end - to >= 64; to += 64) {
+    for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);
+  }
+  for (; end - to >= 16; to += 16) std::memcpy(to, &cells, 16);
+  for (; to < end; to += 2) std::memcpy(to, &cells, 2);
+}
+
+// Copies `bytes` bytes between places that do not overlap, 16 at a time: a frame's rows are
+// short, and a call to the C library's memcpy costs about as much as copying one.
+inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, from, 16);
+    std::memcpy(to, &chunk, 16);
+  }
+  for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+}
+
+// Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.
+void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t destination_step,
+                       BytePlace& source, int32_t source_step, uint32_t count);
+
+// As CopyBytesStepwise. Runs that lie wholly in the buffer and step together by one byte are
+// moved in one go where that gives the same bytes as the byte loop.
+inline void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
+                      BytePlace& source, int32_t source_step, uint32_t count) {
+  if (destination_step == source_step && (destination_step == 1 || destination_step == -1)) {
+    const bool forward = destination_step == 1;
+    const uint32_t back = forward ? 0 : count - 1;  // from the run's last byte to its first
+    uint8_t* to = DirectRun(video, destination, count, destination_step);
+    const uint8_t* from = DirectRun(video, source, count, source_step);
+    if (to != nullptr && from != nullptr && count > 0 && SameAsByteLoop(to, from, count, forward)) {
+      std::memmove(to - back, from - back, count);
+      Advance(destination, count, destination_step);
+      Advance(source, count, source_step);
+      return;
+    }
+  }
+  CopyBytesStepwise(video, destination, destination_step, source, source_step, count);
+}
+
+// --- The synchronised path, out of line ---
+
+uint16_t FillSynchronised(VideoView& video, uint16_t destination, uint32_t count, uint8_t value,
+                          int32_t step, FillPacing pacing);
+void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destination_step,
+                      BytePlace& source, int32_t source_step, uint32_t count);
+
+// The direct path's bulk form of a frame: `height` rows `row_distance` apart from `start`, each
+// `row_bytes` long and made of `operations` block operations of `count` byte accesses. Calls
+// `work(row)` for each row in order and notes all their accesses at once. Does nothing and
+// gives false on the synchronised path or when a row leaves the buffer: the caller then goes
+// row by row through the primitives.
+template <typename Work>
+bool InBulk(VideoView& video, uint16_t start, uint32_t height, uint16_t row_distance,
+            uint32_t row_bytes, uint32_t operations, uint32_t count, Work work) {
+  if (video.synchronised()) return false;
+  uint8_t* row = video.Rows(start, height, row_distance, row_bytes);
+  if (row == nullptr) return false;
+  for (uint32_t r = 0; r < height; ++r, row += row_distance) work(row);
+  video.PointerHidden(height * operations);
+  video.Accessed(count, 1, height * operations);
+  return true;
+}
+
+// --- The primitives ---
+
+inline uint16_t FillBytes(VideoView& video, uint16_t destination, uint16_t count, uint8_t value,
+                          int16_t step, FillPacing pacing) {
+  video.PointerHidden();
+  if (video.synchronised()) return FillSynchronised(video, destination, count, value, step, pacing);
+  destination = StoreBytes(video, destination, count, value, step);
+  video.Accessed(count, 1);
   return destination;
 }
 
-inline uint16_t FillBytesBurst(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                               uint8_t snow_check, uint16_t video_mode) {
-  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
-    return DirectFill(*pc, destination, count, value, step);
+inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count, uint8_t character,
+                          uint8_t attribute, int16_t step, FillPacing pacing) {
+  const uint16_t attributes = static_cast<uint16_t>(destination + 1);
+  uint8_t* to = video.synchronised() ? nullptr : video.Run(destination, count, step);
+  if (to == nullptr || video.Run(attributes, count, step) == nullptr) {
+    const uint16_t end = FillBytes(video, destination, count, character, step, pacing);
+    FillBytes(video, attributes, count, attribute, step, pacing);
+    return end;
   }
-  return FillBytesBurstGeneral(destination, count, value, step, snow_check, video_mode);
+  // The two fills touch bytes of their own, so storing each cell whole gives the same memory.
+  if (step == 2) {
+    StoreCells(to, count, character, attribute);
+  } else {
+    const uint8_t cell[2] = {character, attribute};
+    for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+  }
+  video.PointerHidden();
+  video.Accessed(count, 1);
+  video.PointerHidden();
+  video.Accessed(count, 1);
+  return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
-inline uint16_t FillBytesSync(uint16_t destination, uint16_t count, uint8_t value, int16_t step,
-                              uint8_t snow_check, uint16_t video_mode) {
-  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode)) {
-    return DirectFill(*pc, destination, count, value, step);
+inline CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source,
+                               uint16_t count, int16_t destination_step, int16_t direction) {
+  video.PointerHidden();
+  BytePlace to = BytePlace::Video(destination);
+  if (video.synchronised()) {
+    CopySynchronised(video, to, destination_step, source, direction, count);
+  } else {
+    CopyBytes(video, to, destination_step, source, direction, count);
+    video.Accessed(count, 1);
   }
-  return FillBytesSyncGeneral(destination, count, value, step, snow_check, video_mode);
+  return {to, source};
 }
 
-inline CopyPlaces PutBytesSync(uint16_t destination, BytePlace source, uint16_t count,
-                               int16_t destination_step, int16_t direction, uint8_t snow_check,
-                               uint16_t video_mode) {
-  zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
-  if (pc != nullptr && destination_step == direction && (direction == 1 || direction == -1)) {
-    const VideoBus bus(pc->VideoMemory());
-    uint8_t* to = bus.Run(destination, count, direction);
-    const uint8_t* from = DirectRun(bus, source, count, direction);
-    if (to != nullptr && from != nullptr && SameAsByteLoop(to, from, count, direction == 1)) {
-      const uint32_t back = direction == 1 ? 0 : count - 1;
-      pc->HideMousePointer();
-      std::memmove(to - back, from - back, count);
-      pc->NoteVideoAccesses(count, 1);
-      pc->ShowMousePointer();
-      Advance(source, count, direction);
-      return {BytePlace::Video(static_cast<uint16_t>(destination + direction * count)), source};
-    }
+inline GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source,
+                              uint16_t count, int16_t source_step) {
+  video.PointerHidden();
+  BytePlace to = BytePlace::Memory(destination);
+  BytePlace from = BytePlace::Video(source);
+  if (video.synchronised()) {
+    CopySynchronised(video, to, 1, from, source_step, count);
+  } else {
+    CopyBytes(video, to, 1, from, source_step, count);
+    video.Accessed(count, 1);
   }
-  return PutBytesGeneral(destination, source, count, destination_step, direction, snow_check,
-                         video_mode);
-}
-
-inline GetPlaces GetBytesSync(uint8_t* destination, uint16_t source, uint16_t count,
-                              int16_t source_step, uint8_t snow_check, uint16_t video_mode) {
-  if (zentrel::vpc::VirtualPc* pc = DirectVirtualPc(count, snow_check, video_mode);
-      pc != nullptr && source_step == 1) {
-    if (const uint8_t* run = VideoBus(pc->VideoMemory()).Run(source, count, 1)) {
-      pc->HideMousePointer();
-      std::memcpy(destination, run, count);
-      pc->NoteVideoAccesses(count, 1);
-      pc->ShowMousePointer();
-      return {destination + count, static_cast<uint16_t>(source + count)};
-    }
-  }
-  return GetBytesGeneral(destination, source, count, source_step, snow_check, video_mode);
+  return {to.memory, from.offset};
 }
 
 }  // namespace zentrel::detail

@@ -3,6 +3,7 @@
 #include <zentrel/screenlib/save_restore.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <cstring>
 #include <utility>
 
 #include "primitives.h"
@@ -28,10 +29,13 @@ struct Frame {
   uint32_t Height() const { return uint32_t{bottom} - top + 1; }
 };
 
-// One row of the rectangle per primitive call: `copy_row(video_offset, buffer, bytes, step)`
-// returns the buffer position after the row.
-template <typename CopyRow>
-void CopyFrame(const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_row) {
+// One row of the rectangle at a time: `copy_row(video_offset, buffer, bytes, step)` through the
+// primitives, or on the direct path `bulk_row(video_row, buffer, bytes, step)` in memory when
+// every row lies in the buffer and the caller's buffer lies outside video memory. Both give the
+// buffer position after the row.
+template <typename CopyRow, typename BulkRow>
+void CopyFrame(VideoView& video, const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_row,
+               BulkRow bulk_row) {
   const Frame f = frame.Ordered();
   const uint16_t width = static_cast<uint16_t>(f.Width());
   const uint16_t row_bytes = image == Image::kCell ? Add(width, width) : width;
@@ -40,6 +44,14 @@ void CopyFrame(const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_ro
   uint16_t row_start = CellOffset(Add(f.left, -1), Add(f.top, -1));
   if (image == Image::kAttr) row_start = Add(row_start, 1);
   const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  if (row_bytes > 0 && !video.Overlaps(buffer, size_t{row_bytes} * height)) {
+    const uint32_t video_bytes = video_step == 1 ? row_bytes : 2u * row_bytes - 1;
+    uint8_t* image_row = buffer;
+    const auto copy = [&](uint8_t* row) {
+      image_row = bulk_row(row, image_row, row_bytes, video_step);
+    };
+    if (InBulk(video, row_start, height, row_distance, video_bytes, 1, row_bytes, copy)) return;
+  }
   for (uint32_t r = 0; r < height; ++r) {
     buffer = copy_row(row_start, buffer, row_bytes, video_step);
     row_start = Add(row_start, row_distance);
@@ -48,24 +60,39 @@ void CopyFrame(const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_ro
 
 void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  CopyFrame(frame, image, buffer, [&](uint16_t video, uint8_t* to, uint16_t bytes, int16_t step) {
-    return GetBytesSync(to, video, bytes, step, snow_check, video_mode).destination;
-  });
+  VideoView video(RoutineSettings::Current());
+  CopyFrame(
+      video, frame, image, buffer,
+      [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
+        return GetBytesSync(video, to, from, bytes, step).destination;
+      },
+      [](const uint8_t* from, uint8_t* to, size_t bytes, int16_t step) {
+        if (step == 1) {
+          CopyRow(to, from, bytes);
+        } else {
+          for (size_t i = 0; i < bytes; ++i) to[i] = from[2 * i];
+        }
+        return to + bytes;
+      });
 }
 
 // The source side of a put is only read; the primitives take one pointer type for both sides.
 void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  CopyFrame(frame, image, const_cast<uint8_t*>(buffer),
-            [&](uint16_t video, uint8_t* from, uint16_t bytes, int16_t step) {
-              return PutBytesSync(video, BytePlace::Memory(from), bytes, step, 1, snow_check,
-                                  video_mode)
-                  .source.memory;
-            });
+  VideoView video(RoutineSettings::Current());
+  CopyFrame(
+      video, frame, image, const_cast<uint8_t*>(buffer),
+      [&](uint16_t to, uint8_t* from, uint16_t bytes, int16_t step) {
+        return PutBytesSync(video, to, BytePlace::Memory(from), bytes, step, 1).source.memory;
+      },
+      [](uint8_t* to, uint8_t* from, size_t bytes, int16_t step) {
+        if (step == 1) {
+          CopyRow(to, from, bytes);
+        } else {
+          for (size_t i = 0; i < bytes; ++i) to[2 * i] = from[i];
+        }
+        return from + bytes;
+      });
 }
 
 // The run's 2 × count bytes, 16-bit as the mover's count is.
@@ -74,12 +101,13 @@ void MoveScrn(uint16_t col, uint16_t row, uint16_t count, bool to_video, uint8_t
   const uint16_t start = CellOffset(Add(col, -1), Add(row, -1));
   if (count == 0) return;
   const uint16_t bytes = Add(count, count);
-  const BytePlace video = BytePlace::Video(start);
+  const BytePlace screen = BytePlace::Video(start);
   const BytePlace memory = BytePlace::Memory(buffer);
+  VideoView video(RoutineSettings::Current());
   if (to_video) {
-    MoveCellsSync(video, memory, bytes, SnowCheck, VideoMode);
+    MoveCellsSync(video, screen, memory, bytes);
   } else {
-    MoveCellsSync(memory, video, bytes, SnowCheck, VideoMode);
+    MoveCellsSync(video, memory, screen, bytes);
   }
 }
 

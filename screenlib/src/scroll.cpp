@@ -1,9 +1,10 @@
-// Scrolling. Sideways scrolls move each row in video memory with one byte copy and two blanking
-// passes; vertical scrolls are one BIOS call.
+// Scrolling. Sideways scrolls move each row in video memory with one byte copy and one cell
+// fill of the vacated cells; vertical scrolls are one BIOS call.
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/scroll.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <cstring>
 #include <utility>
 
 #include "primitives.h"
@@ -19,8 +20,7 @@ enum class Side { kLeft, kRight };
 void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
                     uint16_t attr, uint16_t columns) {
   if (!InTextMode()) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
+  VideoView video(RoutineSettings::Current());
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   const uint16_t width = Add(right - left, 1);
@@ -30,16 +30,35 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
   const uint32_t height = uint32_t{bottom} - top + 1;
   const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
   const uint8_t blank_attr = static_cast<uint8_t>(attr);
+  const uint16_t first = CellOffset(Add(left, -1), Add(top, -1));
+
+  // The direct path with every row in the buffer: each row moved and blanked in memory, noted
+  // as the primitives below would note it.
+  if (uint8_t* row = video.synchronised()
+                         ? nullptr
+                         : video.Rows(first, height, row_distance, uint32_t{width} * 2)) {
+    for (uint32_t r = 0; r < height; ++r, row += row_distance) {
+      if (side == Side::kLeft) {
+        std::memmove(row, row + shift, kept);
+        StoreCells(row + kept, columns, kBlank, blank_attr);
+      } else {
+        std::memmove(row + shift, row, kept);
+        StoreCells(row, columns, kBlank, blank_attr);
+      }
+      video.Accessed(kept, 1);
+      video.Accessed(columns, 1, 2);
+    }
+    video.PointerHidden(3 * height);
+    return;
+  }
 
   if (side == Side::kLeft) {
     // Forward: the source lies above the destination, so each byte is read before it is hit.
-    uint16_t destination = CellOffset(Add(left, -1), Add(top, -1));
+    uint16_t destination = first;
     for (uint32_t r = 0; r < height; ++r) {
       const uint16_t source = Add(destination, shift);
-      PutBytesSync(destination, BytePlace::Video(source), kept, 1, 1, snow_check, video_mode);
-      const uint16_t vacated = Add(destination, kept);
-      FillBytesSync(vacated, columns, kBlank, 2, snow_check, video_mode);
-      FillBytesSync(Add(vacated, 1), columns, blank_attr, 2, snow_check, video_mode);
+      PutBytesSync(video, destination, BytePlace::Video(source), kept, 1, 1);
+      FillCells(video, Add(destination, kept), columns, kBlank, blank_attr, 2, kSinglePacing);
       destination = Add(destination, row_distance);
     }
   } else {
@@ -47,10 +66,10 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
     uint16_t destination = Add(CellOffset(Add(right, -1), Add(top, -1)), 1);
     for (uint32_t r = 0; r < height; ++r) {
       const uint16_t source = Add(destination, -shift);
-      PutBytesSync(destination, BytePlace::Video(source), kept, -1, -1, snow_check, video_mode);
-      const uint16_t vacated_end = Add(destination, -kept);
-      FillBytesSync(vacated_end, columns, blank_attr, -2, snow_check, video_mode);
-      FillBytesSync(Add(vacated_end, -1), columns, kBlank, -2, snow_check, video_mode);
+      PutBytesSync(video, destination, BytePlace::Video(source), kept, -1, -1);
+      // The vacated cells leftwards from the last one; the two fills touch bytes of their own,
+      // so which goes first changes nothing the beam or the screen shows.
+      FillCells(video, Add(destination, -kept - 1), columns, kBlank, blank_attr, -2, kSinglePacing);
       destination = Add(destination, row_distance);
     }
   }

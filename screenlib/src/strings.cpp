@@ -25,14 +25,23 @@ uint16_t TextLength(const char* text) {
 // the path for both runs.
 void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t length) {
   if (length == 0) return;
-  const uint8_t snow_check = SnowCheck;
-  const uint16_t video_mode = VideoMode;
-  zentrel::detail::FillBytesSync(static_cast<uint16_t>(start + 1), length, attribute, 2, snow_check,
-                                 video_mode);
+  zentrel::detail::VideoView video(zentrel::detail::RoutineSettings::Current());
+  // The direct path, the run in the buffer and the text outside it: whole cells at once, noted
+  // as the attribute fill and the character copy below.
+  uint8_t* cells = video.synchronised() ? nullptr : video.Rows(start, 1, 0, 2u * length);
+  if (cells != nullptr && !video.Overlaps(reinterpret_cast<const uint8_t*>(text), length)) {
+    for (size_t i = 0; i < length; ++i) {
+      cells[2 * i] = static_cast<uint8_t>(text[i]);
+      cells[2 * i + 1] = attribute;
+    }
+    video.PointerHidden(2);
+    video.Accessed(length, 1, 2);
+    return;
+  }
+  zentrel::detail::FillBytesSync(video, static_cast<uint16_t>(start + 1), length, attribute, 2);
   // The primitives only read a source in the caller's memory.
   auto* source = reinterpret_cast<uint8_t*>(const_cast<char*>(text));
-  zentrel::detail::PutBytesSync(start, BytePlace::Memory(source), length, 2, 1, snow_check,
-                                video_mode);
+  zentrel::detail::PutBytesSync(video, start, BytePlace::Memory(source), length, 2, 1);
 }
 
 // WriteSt and WriteStln: writes at the cursor and returns where the text ended, 0-based, as the

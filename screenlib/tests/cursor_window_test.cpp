@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_page.h"
 #include "virtual_screen.h"
 
@@ -276,25 +277,17 @@ TEST(FrameWin, GraphicsModeDrawsNothingAndKeepsTheWindow) {
   EXPECT_EQ(WinLowerRight, 0x0913);
 }
 
-TEST(FrameWin, SynchronisedPathDrawsTheSameScreenWithoutSnow) {
-  std::vector<std::vector<uint8_t>> memories;
-  for (uint8_t snow_check : {1, 0}) {
-    VirtualScreen screen;
-    SnowCheck = snow_check;
-    SetWin(1, 1, 80, 25);
-    for (int i = 0; i < 10; ++i) Frame();
-    SetWin(30, 12, 50, 14);
-    ClrWin(30, 12, 50, 14, 0x30);
-    FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0x30);
-    if (snow_check == 1) {
-      EXPECT_EQ(screen.pc().beam().snow(), 0u);
-      EXPECT_GT(screen.pc().port_reads(), 0u);
-      EXPECT_TRUE(screen.pc().interrupts_enabled());
-    }
-    EXPECT_EQ(WinUpperLeft, 0x0C1E);
-    memories.push_back(Memory(screen));
-  }
-  EXPECT_TRUE(memories[0] == memories[1]);
+TEST(FrameWin, BothPathsDrawTheSameScreen) {
+  OnBothPaths(
+      {"frames over frames"}, [](VirtualScreen&) {},
+      [](VirtualScreen&) {
+        SetWin(1, 1, 80, 25);
+        for (int i = 0; i < 10; ++i) Frame();
+        SetWin(30, 12, 50, 14);
+        ClrWin(30, 12, 50, 14, 0x30);
+        FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0x30);
+        EXPECT_EQ(WinUpperLeft, 0x0C1E);
+      });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_memory.h"
 #include "virtual_screen.h"
 
@@ -87,27 +88,18 @@ const FillCase kFillCases[] = {
      [](ExpectedMemory& e) { e.Cells(1, 1, Repeated("z", 0x5000 / 2)); }, 3, 3},
 };
 
-// Every case on the direct path and on the synchronised one: the same bytes, and no snow when
-// the stores wait for the retrace.
+// Every case on the direct path and on the synchronised one: the bytes expected, the same on
+// both, and no snow when the stores wait for the retrace.
 TEST(Fill, TableOnDirectAndSynchronisedPaths) {
   for (const FillCase& c : kFillCases) {
-    for (uint8_t snow_check : {0, 1}) {
-      VirtualScreen screen(
-          c.mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour,
-          c.mode);
-      SetVideoPage(c.page);
-      SnowCheck = snow_check;
-      ExpectedMemory expected(screen);
-      c.expect(expected);
-      screen.pc().beam().ClearCounters();
-      c.call();
-      EXPECT_EQ(expected.Differences(), "") << c.name << ", SnowCheck " << int{snow_check};
-      if (snow_check == 1) {
-        EXPECT_EQ(screen.pc().beam().snow(), 0u) << c.name;
-      }
-      EXPECT_TRUE(screen.pc().interrupts_enabled()) << c.name;
-      EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << c.name;
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page}, [](VirtualScreen&) {},
+        [&](VirtualScreen& screen) {
+          ExpectedMemory expected(screen);
+          c.expect(expected);
+          c.call();
+          EXPECT_EQ(expected.Differences(), "");
+        });
   }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/keyboard.h>
-#include <zentrel/vpc/headless.h>
 
 #include "virtual_screen.h"
 

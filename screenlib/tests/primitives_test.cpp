@@ -1,8 +1,10 @@
 #include "primitives.h"
 
 #include <gtest/gtest.h>
+#include <zentrel/screenlib/screenlib.h>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "virtual_screen.h"
@@ -11,6 +13,14 @@ namespace zentrel::testing {
 namespace {
 
 using detail::BytePlace;
+using detail::VideoView;
+
+// Runs `work` on a view of its own, closed again before the caller looks at the PC.
+template <typename Work>
+auto OnView(uint8_t snow_check, uint16_t mode, Work work) {
+  VideoView video({snow_check, mode});
+  return work(video);
+}
 
 // The access runs of one call, as (count, width, in vertical retrace) with every run checked to
 // be made with interrupts disabled and in a retrace, and without snow.
@@ -46,8 +56,9 @@ class PrimitivesTest : public ::testing::Test {
 TEST_F(PrimitivesTest, MoveCellsSyncBurstsThenSingles) {
   std::vector<uint8_t> source(1000);
   std::iota(source.begin(), source.end(), 0);
-  const auto end =
-      detail::MoveCellsSync(BytePlace::Video(0), BytePlace::Memory(source.data()), 1000, 1, 3);
+  const auto end = OnView(1, 3, [&](VideoView& v) {
+    return detail::MoveCellsSync(v, BytePlace::Video(0), BytePlace::Memory(source.data()), 1000);
+  });
   EXPECT_EQ(SynchronisedRuns(pc().beam()),
             (std::vector<AccessRun>{{250, 2, true}, {186, 1, false}, {157, 2, true}}));
   EXPECT_EQ(end.destination.offset, 1000);
@@ -57,7 +68,8 @@ TEST_F(PrimitivesTest, MoveCellsSyncBurstsThenSingles) {
 }
 
 TEST_F(PrimitivesTest, FillBytesBurstFiveCyclesThenFifteen) {
-  const uint16_t end = detail::FillBytesBurst(0, 2000, 'x', 2, 1, 3);
+  const uint16_t end =
+      OnView(1, 3, [&](VideoView& v) { return detail::FillBytesBurst(v, 0, 2000, 'x', 2); });
   std::vector<AccessRun> expected;
   for (int i = 0; i < 5; ++i) {
     expected.push_back({210, 1, true});
@@ -75,17 +87,21 @@ TEST_F(PrimitivesTest, FillBytesBurstFiveCyclesThenFifteen) {
 
 TEST_F(PrimitivesTest, EverySynchronisedPrimitiveMakesNoSnow) {
   uint8_t buffer[400] = {};
-  detail::FillBytesSync(0, 300, 'a', 2, 1, 3);
-  detail::PutBytesSync(0, BytePlace::Memory(buffer), 300, 1, 1, 1, 3);
-  detail::GetBytesSync(buffer, 0, 300, 2, 1, 3);
-  detail::MoveCellsSync(BytePlace::Memory(buffer), BytePlace::Video(0), 400, 1, 3);
+  OnView(1, 3, [&](VideoView& v) { return detail::FillBytesSync(v, 0, 300, 'a', 2); });
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::PutBytesSync(v, 0, BytePlace::Memory(buffer), 300, 1, 1);
+  });
+  OnView(1, 3, [&](VideoView& v) { return detail::GetBytesSync(v, buffer, 0, 300, 2); });
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::MoveCellsSync(v, BytePlace::Memory(buffer), BytePlace::Video(0), 400);
+  });
   SynchronisedRuns(pc().beam());
   EXPECT_GT(pc().beam().accesses(), 1000u);
   EXPECT_EQ(pc().beam().snow(), 0u);
 }
 
 TEST_F(PrimitivesTest, DirectPathOnColourMakesSnow) {
-  detail::FillBytesBurst(0, 2000, 'x', 2, 0, 3);
+  OnView(0, 3, [&](VideoView& v) { return detail::FillBytesBurst(v, 0, 2000, 'x', 2); });
   EXPECT_GT(pc().beam().snow(), 500u);
   EXPECT_EQ(pc().port_reads(), 0u);
 }
@@ -96,11 +112,18 @@ TEST(PrimitivesDirect, MonochromeAndSnowCheckOffReadNoPort) {
         std::tuple{zentrel::vpc::AdapterKind::kColour, uint8_t{3}, uint8_t{0}}}) {
     VirtualScreen screen(adapter, mode);
     uint8_t buffer[8] = {};
-    detail::FillBytesBurst(0, 100, 'x', 2, snow_check, mode);
-    detail::FillBytesSync(0, 100, 'x', 2, snow_check, mode);
-    detail::PutBytesSync(0, BytePlace::Memory(buffer), 8, 2, 1, snow_check, mode);
-    detail::GetBytesSync(buffer, 0, 8, 2, snow_check, mode);
-    detail::MoveCellsSync(BytePlace::Memory(buffer), BytePlace::Video(0), 8, snow_check, mode);
+    OnView(snow_check, mode,
+           [&](VideoView& v) { return detail::FillBytesBurst(v, 0, 100, 'x', 2); });
+    OnView(snow_check, mode,
+           [&](VideoView& v) { return detail::FillBytesSync(v, 0, 100, 'x', 2); });
+    OnView(snow_check, mode, [&](VideoView& v) {
+      return detail::PutBytesSync(v, 0, BytePlace::Memory(buffer), 8, 2, 1);
+    });
+    OnView(snow_check, mode,
+           [&](VideoView& v) { return detail::GetBytesSync(v, buffer, 0, 8, 2); });
+    OnView(snow_check, mode, [&](VideoView& v) {
+      return detail::MoveCellsSync(v, BytePlace::Memory(buffer), BytePlace::Video(0), 8);
+    });
     EXPECT_EQ(screen.pc().port_reads(), 0u);
     EXPECT_EQ(screen.pc().interrupt_disables(), 0u);
   }
@@ -110,12 +133,16 @@ TEST_F(PrimitivesTest, MousePointerHiddenOnceAroundEveryCallCountZeroIncluded) {
   uint8_t buffer[4] = {};
   const int hides = pc().mouse().hides;
   const int counter = pc().mouse().counter;
-  detail::FillBytesBurst(0, 0, 'x', 2, 1, 3);
-  detail::FillBytesSync(0, 0, 'x', 2, 1, 3);
-  detail::PutBytesSync(0, BytePlace::Memory(buffer), 0, 2, 1, 1, 3);
-  detail::GetBytesSync(buffer, 0, 0, 2, 1, 3);
-  detail::MoveCellsSync(BytePlace::Memory(buffer), BytePlace::Video(0), 0, 1, 3);
-  detail::FillBytesSync(0, 3, 'x', 2, 1, 3);
+  OnView(1, 3, [&](VideoView& v) { return detail::FillBytesBurst(v, 0, 0, 'x', 2); });
+  OnView(1, 3, [&](VideoView& v) { return detail::FillBytesSync(v, 0, 0, 'x', 2); });
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::PutBytesSync(v, 0, BytePlace::Memory(buffer), 0, 2, 1);
+  });
+  OnView(1, 3, [&](VideoView& v) { return detail::GetBytesSync(v, buffer, 0, 0, 2); });
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::MoveCellsSync(v, BytePlace::Memory(buffer), BytePlace::Video(0), 0);
+  });
+  OnView(1, 3, [&](VideoView& v) { return detail::FillBytesSync(v, 0, 3, 'x', 2); });
   EXPECT_EQ(pc().mouse().hides, hides + 6u);
   EXPECT_EQ(pc().mouse().shows, pc().mouse().hides);
   EXPECT_EQ(pc().mouse().counter, counter);
@@ -125,16 +152,26 @@ TEST_F(PrimitivesTest, MousePointerHiddenOnceAroundEveryCallCountZeroIncluded) {
 
 TEST_F(PrimitivesTest, StepsAndDirections) {
   // Step -2 stores right to left, ending one cell before the start of the run.
-  EXPECT_EQ(detail::FillBytesSync(detail::CellOffset(9, 0), 5, 'r', -2, 1, 3),
+  EXPECT_EQ(OnView(1, 3,
+                   [&](VideoView& v) {
+                     return detail::FillBytesSync(v, detail::CellOffset(9, 0), 5, 'r', -2);
+                   }),
             detail::CellOffset(4, 0));
   EXPECT_EQ(screen_.Text(1).substr(0, 12), "     rrrrr  ");
   // The row length as step fills a column.
-  detail::FillBytesSync(detail::CellOffset(2, 0), 25, '|', 160, 0, 3);
+  OnView(0, 3, [&](VideoView& v) {
+    return detail::FillBytesSync(v, detail::CellOffset(2, 0), 25, '|', 160);
+  });
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(screen_.Char(3, row), '|');
   // Put with step 2 from a string, backward from the end of the string with step -2.
   uint8_t text[] = "abc";
-  detail::PutBytesSync(detail::CellOffset(0, 2), BytePlace::Memory(text), 3, 2, 1, 1, 3);
-  detail::PutBytesSync(detail::CellOffset(6, 2), BytePlace::Memory(text + 2), 3, -2, -1, 1, 3);
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::PutBytesSync(v, detail::CellOffset(0, 2), BytePlace::Memory(text), 3, 2, 1);
+  });
+  OnView(1, 3, [&](VideoView& v) {
+    return detail::PutBytesSync(v, detail::CellOffset(6, 2), BytePlace::Memory(text + 2), 3, -2,
+                                -1);
+  });
   EXPECT_EQ(screen_.Text(3).substr(0, 8), "abc abc ");
 }
 
@@ -143,7 +180,9 @@ TEST_F(PrimitivesTest, OverlappingBackwardMoveInsideVideoMemory) {
   // Move bytes 0..7 up by two, last byte first: the source is read before it is overwritten.
   for (uint8_t snow_check : {0, 1}) {
     for (int i = 0; i < 10; ++i) screen_.At(100 + i) = static_cast<uint8_t>('0' + i);
-    detail::PutBytesSync(109, BytePlace::Video(107), 8, -1, -1, snow_check, 3);
+    OnView(snow_check, 3, [&](VideoView& v) {
+      return detail::PutBytesSync(v, 109, BytePlace::Video(107), 8, -1, -1);
+    });
     std::string moved;
     for (int i = 0; i < 10; ++i) moved += static_cast<char>(screen_.At(100 + i));
     EXPECT_EQ(moved, "0101234567") << int{snow_check};
@@ -154,7 +193,7 @@ TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer)
   VirtualScreen screen(zentrel::vpc::AdapterKind::kMonochrome, 7);
   std::span<uint8_t> memory = screen.pc().VideoMemory();
   // At B000h the 64 KiB segment is the whole buffer: a run past FFFFh wraps to offset 0.
-  detail::FillBytesBurst(0xFFFE, 4, 'w', 1, 0, 7);
+  OnView(0, 7, [&](VideoView& v) { return detail::FillBytesBurst(v, 0xFFFE, 4, 'w', 1); });
   EXPECT_EQ(memory[0xFFFF], 'w');
   EXPECT_EQ(memory[0x0001], 'w');
   EXPECT_NE(memory[0x0002], 'w');
@@ -166,13 +205,91 @@ TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer)
   SetVideoPage(3);
   ASSERT_EQ(VideoSeg, 0xBB00);
   for (uint8_t snow_check : {0, 1}) {
-    detail::FillBytesBurst(0x4FF0, 0x40, 'v', 1, snow_check, 3);
+    OnView(snow_check, 3,
+           [&](VideoView& v) { return detail::FillBytesBurst(v, 0x4FF0, 0x40, 'v', 1); });
     EXPECT_EQ(memory[0xFFFF], 'v');
     uint8_t buffer[0x20] = {};
-    detail::GetBytesSync(buffer, 0x4FF8, 0x20, 1, snow_check, 3);
+    OnView(snow_check, 3,
+           [&](VideoView& v) { return detail::GetBytesSync(v, buffer, 0x4FF8, 0x20, 1); });
     EXPECT_EQ(buffer[7], 'v');
     EXPECT_EQ(buffer[8], 0xFF);
-    detail::MoveCellsSync(BytePlace::Video(0xFFF0), BytePlace::Memory(buffer), 0x20, snow_check, 3);
+    OnView(snow_check, 3, [&](VideoView& v) {
+      return detail::MoveCellsSync(v, BytePlace::Video(0xFFF0), BytePlace::Memory(buffer), 0x20);
+    });
+  }
+}
+
+// The direct path works in bulk but notes its accesses run by run as the byte loops made them,
+// and the mouse pointer pairs of its block operations: the beam, which rounds each run's snow
+// up, ends as it would.
+TEST(DirectPath, NotesEveryRunAsTheByteLoopsMadeIt) {
+  using Runs = std::vector<std::pair<uint32_t, uint8_t>>;
+  static uint8_t buffer[64];
+  const struct {
+    const char* name;
+    void (*call)();
+    Runs runs;
+    uint32_t pointer_pairs;
+  } cases[] = {
+      {"FillRowCell", [] { FillRowCell(1, 1, 5, 0x4107); }, {{5, 1}, {5, 1}}, 2},
+      {"FillColCell", [] { FillColCell(1, 1, 3, 0x4107); }, {{3, 1}, {3, 1}}, 2},
+      {"FillFrameCell",
+       [] { FillFrameCell(1, 1, 3, 2, 0x4107); },
+       {{3, 1}, {3, 1}, {3, 1}, {3, 1}},
+       4},
+      {"FillFrameAttr", [] { FillFrameAttr(1, 1, 3, 2, 0x41); }, {{3, 1}, {3, 1}}, 2},
+      {"GetFrameCell", [] { GetFrameCell(1, 1, 3, 2, buffer); }, {{6, 1}, {6, 1}}, 2},
+      {"PutFrameChar", [] { PutFrameChar(1, 1, 3, 2, buffer); }, {{3, 1}, {3, 1}}, 2},
+      {"GetScrn", [] { GetScrn(1, 1, 5, buffer); }, {{5, 2}}, 1},
+      {"ScrollLeft",
+       [] { ScrollLeft(1, 1, 3, 2, 0x07, 1); },
+       {{4, 1}, {1, 1}, {1, 1}, {4, 1}, {1, 1}, {1, 1}},
+       6},
+      {"ScrollRight",
+       [] { ScrollRight(1, 1, 3, 2, 0x07, 2); },
+       {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}},
+       6},
+      {"ColorMsg", [] { ColorMsg(1, 1, 0x70, "abc"); }, {{3, 1}, {3, 1}}, 2},
+  };
+  for (const auto& c : cases) {
+    VirtualScreen screen;
+    SnowCheck = 0;
+    zentrel::vpc::CrtBeam& beam = screen.pc().beam();
+    beam.set_logging(true);
+    beam.set_clock(12345);  // in the visible area, so the runs make snow
+    zentrel::vpc::CrtBeam replay;
+    replay.set_clock(beam.clock());
+    const uint32_t hides = screen.pc().mouse().hides;
+    c.call();
+    Runs logged;
+    for (const zentrel::vpc::AccessRecord& r : beam.log()) logged.emplace_back(r.count, r.width);
+    EXPECT_EQ(logged, c.runs) << c.name;
+    for (const auto& [count, width] : c.runs) replay.Access(count, width, false);
+    EXPECT_EQ(beam.snow(), replay.snow()) << c.name;
+    EXPECT_GT(beam.snow(), 0u) << c.name;
+    EXPECT_EQ(beam.clock(), replay.clock()) << c.name;
+    EXPECT_EQ(screen.pc().mouse().hides - hides, c.pointer_pairs) << c.name;
+    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << c.name;
+  }
+}
+
+// A front end may end the program from inside a routine (a signal): the exception leaves the
+// interrupts on and every mouse pointer hide shown again, on either path.
+TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
+  struct Ending : zentrel::vpc::FrontEnd {
+    void Activity() override { throw zentrel::vpc::EndOfInput(); }
+  };
+  for (uint8_t snow_check : {0, 1}) {
+    VirtualScreen screen;
+    Ending front_end;
+    screen.pc().set_front_end(&front_end);
+    SnowCheck = snow_check;
+    EXPECT_THROW(FillFrameChar(1, 1, 80, 3, 'x'), zentrel::vpc::EndOfInput);
+    screen.pc().set_front_end(nullptr);
+    EXPECT_TRUE(screen.pc().interrupts_enabled()) << int{snow_check};
+    EXPECT_GT(screen.pc().mouse().hides, 0u) << int{snow_check};
+    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << int{snow_check};
+    EXPECT_EQ(screen.pc().mouse().counter, -1) << int{snow_check};
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_memory.h"
 #include "virtual_screen.h"
 
@@ -17,27 +18,6 @@ namespace {
 
 constexpr uint8_t kUntouched = 0xEE;
 constexpr size_t kBufferBytes = 8192;
-
-zentrel::vpc::AdapterKind AdapterFor(uint8_t mode) {
-  return mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour;
-}
-
-// A patterned page in `mode`, showing `page`, on the chosen path.
-struct PatternedScreen {
-  PatternedScreen(uint8_t mode, uint8_t page, uint8_t snow_check) : screen(AdapterFor(mode), mode) {
-    SetVideoPage(page);
-    SnowCheck = snow_check;
-    PaintPattern(screen);
-    screen.pc().beam().ClearCounters();
-  }
-  void ExpectCleanAccess(const char* name) {
-    if (SnowCheck == 1) {
-      EXPECT_EQ(screen.pc().beam().snow(), 0u) << name;
-    }
-    EXPECT_TRUE(screen.pc().interrupts_enabled()) << name;
-  }
-  VirtualScreen screen;
-};
 
 // The cells' bytes as an image would hold them.
 enum What { kChar = 1, kAttr = 2, kCell = 3 };
@@ -129,20 +109,19 @@ const GetCase kGetCases[] = {
 // Every Get on both paths: the image in the buffer, nothing past it, the screen as it was.
 TEST(SaveRestore, GetTableOnDirectAndSynchronisedPaths) {
   for (const GetCase& c : kGetCases) {
-    for (uint8_t snow_check : {0, 1}) {
-      PatternedScreen p(c.mode, c.page, snow_check);
-      const std::vector<uint8_t> expected = c.expect(p.screen);
-      ExpectedMemory unchanged(p.screen);
-      std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
-      c.call(buffer.data());
-      EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()), expected)
-          << c.name << ", SnowCheck " << int{snow_check};
-      EXPECT_TRUE(std::all_of(buffer.begin() + expected.size(), buffer.end(), [](uint8_t b) {
-        return b == kUntouched;
-      })) << c.name;
-      EXPECT_EQ(unchanged.Differences(), "") << c.name;
-      p.ExpectCleanAccess(c.name);
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page}, [](VirtualScreen& screen) { PaintPattern(screen); },
+        [&](VirtualScreen& screen) {
+          const std::vector<uint8_t> expected = c.expect(screen);
+          ExpectedMemory unchanged(screen);
+          std::vector<uint8_t> buffer(kBufferBytes, kUntouched);
+          c.call(buffer.data());
+          EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()),
+                    expected);
+          EXPECT_TRUE(std::all_of(buffer.begin() + expected.size(), buffer.end(),
+                                  [](uint8_t b) { return b == kUntouched; }));
+          EXPECT_EQ(unchanged.Differences(), "");
+        });
   }
 }
 
@@ -222,14 +201,14 @@ const PutCase kPutCases[] = {
 // Every Put on both paths: the image in the rectangle or run and no byte elsewhere.
 TEST(SaveRestore, PutTableOnDirectAndSynchronisedPaths) {
   for (const PutCase& c : kPutCases) {
-    for (uint8_t snow_check : {0, 1}) {
-      PatternedScreen p(c.mode, c.page, snow_check);
-      ExpectedMemory expected(p.screen);
-      c.expect(expected, p.screen);
-      c.call();
-      EXPECT_EQ(expected.Differences(), "") << c.name << ", SnowCheck " << int{snow_check};
-      p.ExpectCleanAccess(c.name);
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page}, [](VirtualScreen& screen) { PaintPattern(screen); },
+        [&](VirtualScreen& screen) {
+          ExpectedMemory expected(screen);
+          c.expect(expected, screen);
+          c.call();
+          EXPECT_EQ(expected.Differences(), "");
+        });
   }
 }
 
@@ -253,8 +232,9 @@ TEST(SaveRestore, SizedBuffersAreChecked) {
   };
   for (const SizedCase& c : cases) {
     for (size_t size : {c.image_bytes - 1, c.image_bytes, c.image_bytes + 3}) {
-      PatternedScreen p(3, 0, 0);
-      ExpectedMemory unchanged(p.screen);
+      VirtualScreen screen;
+      PaintPattern(screen);
+      ExpectedMemory unchanged(screen);
       std::vector<uint8_t> buffer(size, kUntouched);
       const bool done = c.call(buffer);
       const bool acted =
@@ -269,7 +249,8 @@ TEST(SaveRestore, SizedBuffersAreChecked) {
 // C arrays and std::array take the checked forms, not the bare pointer one: a 4-byte array is
 // too small for three cells and is left alone.
 TEST(SaveRestore, ArraysAreCheckedBuffers) {
-  PatternedScreen p(3, 0, 0);
+  VirtualScreen screen;
+  PaintPattern(screen);
   uint8_t cells[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
   std::array<uint8_t, 5> run;
   run.fill(kUntouched);
@@ -280,8 +261,8 @@ TEST(SaveRestore, ArraysAreCheckedBuffers) {
       std::all_of(std::begin(cells), std::end(cells), [](uint8_t b) { return b == kUntouched; }));
   EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](uint8_t b) { return b == kUntouched; }));
   EXPECT_TRUE(GetFrameCell(1, 1, 2, 1, cells));
-  EXPECT_EQ(cells[0], p.screen.Char(1, 1));
-  EXPECT_EQ(cells[3], p.screen.Attr(2, 1));
+  EXPECT_EQ(cells[0], screen.Char(1, 1));
+  EXPECT_EQ(cells[3], screen.Attr(2, 1));
 }
 
 TEST(SaveRestore, GraphicsModesCopyNothing) {

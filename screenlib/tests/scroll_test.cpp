@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_memory.h"
 #include "virtual_screen.h"
 
@@ -106,23 +107,15 @@ const ScrollCase kVerticalCases[] = {
 
 void RunCases(std::span<const ScrollCase> cases) {
   for (const ScrollCase& c : cases) {
-    for (uint8_t snow_check : {0, 1}) {
-      VirtualScreen screen(
-          c.mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour,
-          c.mode);
-      SetVideoPage(c.page);
-      SnowCheck = snow_check;
-      PaintPattern(screen, c.page == 3 ? 128 : 25);
-      ExpectedMemory expected(screen);
-      c.expect(expected, screen);
-      screen.pc().beam().ClearCounters();
-      c.call();
-      EXPECT_EQ(expected.Differences(), "") << c.name << ", SnowCheck " << int{snow_check};
-      if (snow_check == 1) {
-        EXPECT_EQ(screen.pc().beam().snow(), 0u) << c.name;
-      }
-      EXPECT_TRUE(screen.pc().interrupts_enabled()) << c.name;
-    }
+    OnBothPaths(
+        {c.name, c.mode, c.page},
+        [&](VirtualScreen& screen) { PaintPattern(screen, c.page == 3 ? 128 : 25); },
+        [&](VirtualScreen& screen) {
+          ExpectedMemory expected(screen);
+          c.expect(expected, screen);
+          c.call();
+          EXPECT_EQ(expected.Differences(), "");
+        });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "both_paths.h"
 #include "expected_page.h"
 #include "virtual_screen.h"
 
@@ -213,27 +214,18 @@ TEST(StringOutput, GraphicsModeWritesNothingAndKeepsTheCursor) {
   EXPECT_EQ(screen.pc().cursor(0).column, 7);
 }
 
-TEST(StringOutput, SynchronisedPathDrawsTheSameScreenWithoutSnow) {
-  std::vector<std::vector<uint8_t>> memories;
-  for (uint8_t snow_check : {1, 0}) {
-    VirtualScreen screen;
-    SnowCheck = snow_check;
-    TextAttr = 0x4F;
-    ColorMsg(75, 1, 0x70, "wraps onto row two");
-    screen.pc().SetCursorPlace(0, {5, 70});
-    WriteSt("across the row end");
-    WriteStln(Letters(300).c_str());
-    WriteStln("next line");
-    if (snow_check == 1) {
-      EXPECT_EQ(screen.pc().beam().snow(), 0u);
-      EXPECT_GT(screen.pc().port_reads(), 0u);
-      EXPECT_TRUE(screen.pc().interrupts_enabled());
-    }
-    EXPECT_EQ(screen.pc().cursor(0).row, 11);  // 6 after WriteSt, 10 and 11 after the lines
-    const auto memory = screen.pc().VideoMemory();
-    memories.emplace_back(memory.begin(), memory.end());
-  }
-  EXPECT_TRUE(memories[0] == memories[1]);
+TEST(StringOutput, BothPathsDrawTheSameScreen) {
+  OnBothPaths(
+      {"strings across row ends"}, [](VirtualScreen&) {},
+      [](VirtualScreen& screen) {
+        TextAttr = 0x4F;
+        ColorMsg(75, 1, 0x70, "wraps onto row two");
+        screen.pc().SetCursorPlace(0, {5, 70});
+        WriteSt("across the row end");
+        WriteStln(Letters(300).c_str());
+        WriteStln("next line");
+        EXPECT_EQ(screen.pc().cursor(0).row, 11);  // 6 after WriteSt, 10 and 11 after the lines
+      });
 }
 
 TEST(RvsAttr, SwapsColoursKeepsIntensityAndBlink) {

@@ -43,7 +43,9 @@ class VirtualScreen {
 
  private:
   std::span<const uint8_t> Page() {
-    return pc_.VideoMemory().subspan(uint32_t{VideoSeg} * 16 - kVideoMemoryBase);
+    const ByteView memory = pc_.VideoMemory();
+    return std::span<const uint8_t>(memory.data(), memory.size())
+        .subspan(uint32_t{VideoSeg} * 16 - kVideoMemoryBase);
   }
   uint16_t CellAt(int column, int row) const {
     return static_cast<uint16_t>(((row - 1) * VideoCols + (column - 1)) * 2);

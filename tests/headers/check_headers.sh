@@ -1,11 +1,10 @@
 #!/bin/sh
 # Every public header compiles on its own, without a warning, as C++17, C++20 and C++23 and, when
 # it offers a C interface, as C99, under g++, clang++, gcc and clang.
-# Usage: check_headers.sh <source dir> [header still needing C++20...]
+# Usage: check_headers.sh <source dir>
 set -u
 source_dir=$1
 shift
-needs_cxx20=" $* "
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 flags="-Wall -Wextra -pedantic -Werror -fsyntax-only"
@@ -31,7 +30,6 @@ for header in $headers; do
   for compiler in g++ clang++; do
     command -v $compiler >/dev/null 2>&1 || continue
     for standard in c++17 c++20 c++2b; do
-      case "$standard $needs_cxx20" in c++17*" $header "*) continue ;; esac
       check $compiler $standard cpp "$header"
     done
   done

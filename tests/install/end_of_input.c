@@ -2,7 +2,6 @@
    end, then goes on drawing and editing. Built without unwind tables, as C code often is. */
 #include <stdio.h>
 #include <zentrel/screenlib/screenlib.h>
-#include <zentrel/vpc/headless.h>
 
 static int failures = 0;
 

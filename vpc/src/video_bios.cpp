@@ -11,11 +11,17 @@ constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kNormalAttribute = 0x07;
 constexpr uint8_t kLastRow = kRows - 1;
 
+// Whole cells, 16 bytes at a time: clearing is what programs do most.
 void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribute) {
-  for (size_t i = 0; i < count; ++i) {
-    cells[2 * i] = character;
-    cells[2 * i + 1] = attribute;
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  const uint8_t c = character, a = attribute;
+  const Bytes16 pattern = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
+  uint8_t* const end = cells + 2 * count;
+  for (; end - cells >= 64; cells += 64) {
+    for (int i = 0; i < 64; i += 16) std::memcpy(cells + i, &pattern, 16);
   }
+  for (; end - cells >= 16; cells += 16) std::memcpy(cells, &pattern, 16);
+  for (; cells < end; cells += 2) std::memcpy(cells, &pattern, 2);
 }
 
 }  // namespace
@@ -85,7 +91,7 @@ uint32_t VirtualPc::ShownPageOffset() const {
   return AdapterMemoryOffset(adapter_) + uint32_t{page_} * mode_.page_bytes;
 }
 
-std::span<const uint8_t> VirtualPc::ShownCells() const {
+zentrel::ConstByteView VirtualPc::ShownCells() const {
   const size_t bytes = size_t{mode_.columns} * kRows * 2;
   if (!mode_.text) return {console_grid_.data(), bytes};
   return {memory_.data() + ShownPageOffset(), bytes};
@@ -115,6 +121,19 @@ void VirtualPc::ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect
   const size_t width = right - rect.left + 1;
   const int shift = (lines == 0 || lines >= height) ? height : lines;
   Spend(height * width * BeamTimings::kWordAccessCycles);  // every cell moved or blanked
+  if (width == mode_.columns) {
+    // Whole rows lie one after another: the kept ones move as one block, the rest blank as one.
+    const size_t row_bytes = width * 2;
+    const auto kept = static_cast<size_t>(height - shift);
+    const auto blanked = static_cast<size_t>(shift);
+    uint8_t* const top = CellPointer(page_, rect.top, 0);
+    uint8_t* const kept_to = up ? top : top + blanked * row_bytes;
+    uint8_t* const kept_from = up ? top + blanked * row_bytes : top;
+    std::memmove(kept_to, kept_from, kept * row_bytes);
+    FillCells(up ? top + kept * row_bytes : top, blanked * width, kBlank, attribute);
+    Activity();
+    return;
+  }
   // Rows that keep content move first, in the order that never overwrites a row still to move.
   for (int i = 0; i < height - shift; ++i) {
     const int to = up ? rect.top + i : bottom - i;

@@ -15,6 +15,12 @@ zentrel::KeyPair VirtualPc::WaitForKey() {
   return keyboard_.Wait();
 }
 
+bool VirtualPc::StoreKey(zentrel::KeyPair key) {
+  Spend(ServiceCosts::kBiosCallCycles);
+  keyboard_.Push(key);
+  return true;
+}
+
 TimeOfDay VirtualPc::ReadTimeOfDay() {
   Spend(ServiceCosts::kDosTimeCycles);
   // The clock is read before the front end may draw, so a draw never lands inside a timed call.

@@ -116,6 +116,49 @@ TEST(Mouse, CounterOfARealDriver) {
   EXPECT_EQ(pc.mouse().counter, -2);
 }
 
+// The library settles a routine's hide/show pairs in one step: the same as making them one by
+// one, from any counter a program may have left (only a counter above 0 changes).
+TEST(Mouse, PairsInOneStepAsOneByOne) {
+  for (int counter : {-3, -1, 0, 1, 2, 5}) {
+    for (uint32_t pairs : {0u, 1u, 3u}) {
+      MouseDriver at_once, one_by_one;
+      at_once.counter = one_by_one.counter = counter;
+      at_once.HideAndShow(pairs);
+      for (uint32_t i = 0; i < pairs; ++i) {
+        one_by_one.Hide();
+        one_by_one.Show();
+      }
+      EXPECT_EQ(at_once.counter, one_by_one.counter) << counter << ", " << pairs;
+      EXPECT_EQ(at_once.hides, one_by_one.hides);
+      EXPECT_EQ(at_once.shows, one_by_one.shows);
+    }
+  }
+}
+
+// Runs handed over together, repeated ones as one record, leave the beam as runs noted one at a
+// time: each counts its own snow, rounded up.
+TEST(CrtBeam, RunsTogetherAsOneByOne) {
+  const zentrel::VideoAccessRun runs[] = {{40, 1, 3}, {0, 1, 1}, {250, 2, 1}, {5000, 1, 1}};
+  for (uint64_t start : {uint64_t{0}, uint64_t{211}, T::kCyclesPerFrame - 5}) {
+    CrtBeam together, one_by_one;
+    together.set_clock(start);
+    one_by_one.set_clock(start);
+    together.set_logging(true);
+    one_by_one.set_logging(true);
+    together.Access(runs, 4, false);
+    for (const zentrel::VideoAccessRun& run : runs) {
+      for (uint32_t i = 0; i < run.times; ++i) one_by_one.Access(run.count, run.width, false);
+    }
+    EXPECT_EQ(together.clock(), one_by_one.clock()) << start;
+    EXPECT_EQ(together.snow(), one_by_one.snow()) << start;
+    EXPECT_EQ(together.accesses(), one_by_one.accesses()) << start;
+    ASSERT_EQ(together.log().size(), one_by_one.log().size()) << start;
+    for (size_t i = 0; i < together.log().size(); ++i) {
+      EXPECT_EQ(together.log()[i].snow, one_by_one.log()[i].snow) << start << ", run " << i;
+    }
+  }
+}
+
 TEST(Interrupts, Tracked) {
   VirtualPc pc;
   pc.DisableInterrupts();

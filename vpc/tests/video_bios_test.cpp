@@ -13,7 +13,7 @@ std::string Row(const VirtualPc& pc, int row) {
 }
 
 void Fill(VirtualPc& pc, char base) {
-  auto cells = pc.VideoMemory().subspan(pc.ShownPageOffset());
+  uint8_t* cells = pc.VideoMemory().data() + pc.ShownPageOffset();
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < pc.mode_info().columns; ++c) {
       cells[(r * pc.mode_info().columns + c) * 2] = static_cast<uint8_t>(base + r);

@@ -2,7 +2,6 @@
 // through checked buffers, the end of input as an exception.
 #include <zentrel/screenlib/screenlib.h>
 #include <zentrel/terminal/run_in_terminal.h>
-#include <zentrel/vpc/headless.h>
 
 #include <array>
 #include <cstdio>

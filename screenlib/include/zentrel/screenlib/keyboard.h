@@ -26,6 +26,14 @@ uint16_t GetKey(void);
 // that got a key.
 int ZentrelInputEnded(void);
 
+// Queues the key whose key code is `key_code` (key_codes.h) on the keyboard of the virtual PC
+// the library draws on, behind any keys already waiting; GetKey then returns that code. Returns
+// 1, or 0 and queues nothing when the code is no key's (0, or above ZENTREL_KEY_LAST_CHARACTER)
+// or the PC services the library draws on take no stored keys. A code that a character and an
+// extended key share (85h to FFh) is queued as the character. Keys queued after the end of input
+// are read as usual.
+int ZentrelQueueKey(uint16_t key_code);
+
 // Stores the DOS time of day: hours 0 to 23, minutes, seconds, hundredths of a second.
 void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds, uint16_t* hundredths);
 

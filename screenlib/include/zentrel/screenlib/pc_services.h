@@ -3,11 +3,16 @@
 // only through this interface; the virtual PC (vpc) implements it, and a program may install
 // its own implementation with UsePcServices.
 //
-// Rows and columns are 0-based bytes, as the BIOS takes them.
+// Rows and columns are 0-based bytes, as the BIOS takes them. The header is C++17: the library
+// is used from projects on any standard since.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <type_traits>
+#if __cplusplus >= 202002L
+#include <span>  // ByteView is a borrowed range there, so it converts to std::span
+#endif
 
 namespace zentrel {
 
@@ -57,6 +62,49 @@ inline constexpr uint16_t kSpeakerControlPort = 0x61;
 inline constexpr uint16_t kTimerControlPort = 0x43;
 inline constexpr uint16_t kTimerChannel2Port = 0x42;
 
+// A run of bytes somewhere else: a pointer and a size, nothing owned.
+template <typename Byte>
+class BasicByteView {
+ public:
+  constexpr BasicByteView() = default;
+  constexpr BasicByteView(Byte* data, size_t size) : data_(data), size_(size) {}
+  // A view of bytes converts to a view of constant bytes.
+  template <typename From, typename = std::enable_if_t<std::is_same_v<const From, Byte> &&
+                                                       !std::is_same_v<From, Byte>>>
+  constexpr BasicByteView(BasicByteView<From> from) : data_(from.data()), size_(from.size()) {}
+
+  constexpr Byte* data() const { return data_; }
+  constexpr size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr Byte& operator[](size_t i) const { return data_[i]; }
+  constexpr Byte* begin() const { return data_; }
+  constexpr Byte* end() const { return data_ + size_; }
+
+ private:
+  Byte* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+using ByteView = BasicByteView<uint8_t>;
+using ConstByteView = BasicByteView<const uint8_t>;
+
+// A run of back-to-back CPU accesses to video memory: `count` accesses of `width` bytes (1 or 2),
+// and `times` such runs one after another (the rows of a frame).
+struct VideoAccessRun {
+  uint32_t count;
+  uint8_t width;
+  uint32_t times;
+};
+
+// What one routine's work in video memory owes the PC's accounting: its runs of accesses in the
+// order it made them, and the mouse pointer hidden and shown again `pointer_pairs` times around
+// them (once per block operation, as a careful program does).
+struct VideoWork {
+  const VideoAccessRun* runs;
+  uint32_t run_count;
+  uint32_t pointer_pairs;
+};
+
 class PcServices {
  public:
   virtual ~PcServices() = default;
@@ -75,6 +123,11 @@ class PcServices {
 
   // Keyboard BIOS, interrupt 16h function 00h: waits for a key.
   virtual KeyPair WaitForKey() = 0;
+  // Function 05h: stores a key behind those waiting; false when the PC takes none.
+  virtual bool StoreKey(KeyPair key) {
+    (void)key;
+    return false;
+  }
 
   // DOS time of day, interrupt 21h function 2Ch.
   virtual TimeOfDay ReadTimeOfDay() = 0;
@@ -88,20 +141,39 @@ class PcServices {
   virtual void DisableInterrupts() = 0;  // CLI
   virtual void EnableInterrupts() = 0;   // STI
 
-  // The text video memory: kVideoMemorySize bytes from B000:0000.
-  virtual std::span<uint8_t> VideoMemory() = 0;
-  // The CPU has just made `count` accesses of `width` bytes (1 or 2) to video memory, back to
-  // back. On a real PC these take bus time and, on a colour adapter, disturb the picture while the
-  // beam is in the visible area; a virtual PC advances its display timing by them.
-  virtual void NoteVideoAccesses(uint32_t count, uint8_t width) = 0;
+  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it once
+  // per routine and works on it directly.
+  virtual ByteView VideoMemory() = 0;
+  // The CPU has just made these accesses to video memory, back to back after any made before.
+  // On a real PC they take bus time and, on a colour adapter, disturb the picture while the beam
+  // is in the visible area; a virtual PC advances its display timing by them. The library notes
+  // a routine's direct work once, when the routine ends, and each access or burst of the
+  // retrace-synchronised path at once, before it polls the status port again. The mouse pointer
+  // pairs are counted before anything here may throw (a front end may end the program from it).
+  virtual void NoteVideoWork(const VideoWork& work) = 0;
+
+  // One run of `count` accesses of `width` bytes, with no mouse pointer pairs.
+  void NoteVideoAccesses(uint32_t count, uint8_t width) {
+    const VideoAccessRun run = {count, width, 1};
+    NoteVideoWork({&run, 1, 0});
+  }
 };
 
-// The services the library uses. Until UsePcServices is called this is a headless virtual PC
-// with a colour adapter in mode 3.
+// The services the library uses. Until UsePcServices is called these are DefaultPcServices().
 PcServices& CurrentPcServices();
+
+// The services of a program that installs none. The virtual PC library supplies a headless
+// virtual PC with a colour adapter in mode 3; a program that links no virtual PC supplies its
+// own definition.
+PcServices& DefaultPcServices();
 
 // Installs the services the library uses from now on. Pre: `services` outlives every later
 // library call.
 void UsePcServices(PcServices& services);
 
 }  // namespace zentrel
+
+#if __cplusplus >= 202002L
+template <typename Byte>
+inline constexpr bool std::ranges::enable_borrowed_range<zentrel::BasicByteView<Byte>> = true;
+#endif

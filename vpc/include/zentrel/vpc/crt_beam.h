@@ -8,6 +8,8 @@
 // a horizontal retrace with room to spare.
 #pragma once
 
+#include <zentrel/screenlib/pc_services.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +47,13 @@ class CrtBeam {
   uint8_t ReadStatus();
 
   // Advances the clock by `count` accesses and counts those that met the visible area.
-  void Access(uint32_t count, uint8_t width, bool interrupts_disabled);
+  void Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
+    const zentrel::VideoAccessRun run = {count, width, 1};
+    Access(&run, 1, interrupts_disabled);
+  }
+  // The same for runs made back to back (each record `times` over), each counted as a run of
+  // its own.
+  void Access(const zentrel::VideoAccessRun* runs, uint32_t run_count, bool interrupts_disabled);
 
   uint64_t snow() const { return snow_; }
   uint64_t accesses() const { return accesses_; }

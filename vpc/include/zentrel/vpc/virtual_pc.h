@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -59,6 +58,14 @@ struct MouseDriver {
     if (counter < 0) ++counter;
     ++shows;
   }
+  // `pairs` hides each followed by its show, in one step.
+  void HideAndShow(uint32_t pairs) {
+    if (pairs == 0) return;
+    // Each pair leaves a counter at or below 0 as it was; a counter above 0 drops to 0 at most.
+    if (counter > 0) counter = counter > int64_t{pairs} ? counter - static_cast<int>(pairs) : 0;
+    hides += pairs;
+    shows += pairs;
+  }
 };
 
 class VirtualPc final : public zentrel::PcServices {
@@ -76,6 +83,7 @@ class VirtualPc final : public zentrel::PcServices {
   void SetBorderColor(uint8_t colour) override;
   BiosVideoState ReadVideoState() override;
   zentrel::KeyPair WaitForKey() override;
+  bool StoreKey(zentrel::KeyPair key) override;
   TimeOfDay ReadTimeOfDay() override;
   void HideMousePointer() override {
     Spend(ServiceCosts::kBiosCallCycles);
@@ -89,11 +97,16 @@ class VirtualPc final : public zentrel::PcServices {
   void WritePort(uint16_t port, uint8_t value) override;
   void DisableInterrupts() override;
   void EnableInterrupts() override;
-  std::span<uint8_t> VideoMemory() override { return memory_; }
-  // Inline: the library calls it on every run of accesses.
-  void NoteVideoAccesses(uint32_t count, uint8_t width) override {
-    if (adapter_ == AdapterKind::kColour) beam_.Access(count, width, !interrupts_enabled_);
-    Spend(count * (width == 2 ? BeamTimings::kWordAccessCycles : BeamTimings::kByteAccessCycles));
+  zentrel::ByteView VideoMemory() override { return {memory_.data(), memory_.size()}; }
+  // The mouse pointer first: the front end may end the program from Activity.
+  void NoteVideoWork(const zentrel::VideoWork& work) override {
+    mouse_.HideAndShow(work.pointer_pairs);
+    Spend(uint64_t{2} * work.pointer_pairs * ServiceCosts::kBiosCallCycles);
+    if (work.run_count == 0) return;
+    if (adapter_ == AdapterKind::kColour) {
+      beam_.Access(work.runs, work.run_count, !interrupts_enabled_);
+    }
+    Spend(AccessCycles(work));
     Activity();
   }
 
@@ -115,7 +128,7 @@ class VirtualPc final : public zentrel::PcServices {
 
   // The cells of the shown screen: columns × 25 pairs of character and attribute. In a text mode
   // this is the shown page of video memory; in a graphics mode, the console grid.
-  std::span<const uint8_t> ShownCells() const;
+  zentrel::ConstByteView ShownCells() const;
   // Offset of the shown page inside VideoMemory().
   uint32_t ShownPageOffset() const;
 
@@ -151,6 +164,15 @@ class VirtualPc final : public zentrel::PcServices {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
+  static uint64_t AccessCycles(const zentrel::VideoWork& work) {
+    uint64_t cycles = 0;
+    for (uint32_t i = 0; i < work.run_count; ++i) {
+      const zentrel::VideoAccessRun& run = work.runs[i];
+      cycles += uint64_t{run.count} * run.times *
+                (run.width == 2 ? BeamTimings::kWordAccessCycles : BeamTimings::kByteAccessCycles);
+    }
+    return cycles;
+  }
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};

@@ -1,0 +1,152 @@
+// Times a routine against its peer in interleaved rounds: each round runs a batch of calls of
+// the one and a batch of the other, in alternating order, and the verdict is the median of the
+// per-round ratios, so a load that comes and goes on the machine moves both sides alike. Every
+// figure, the peer's included, is measured in the same run; the results go into one table.
+//
+// Usage in a benchmark program's main():
+//   zentrel::bench::PairedRounds rounds(argc, argv);   // --rounds=N --round_ms=X --filter=TEXT
+//   rounds.Compare("FillRowCell 2000", routine, "16-bit store loop", peer, 2.0);
+//   rounds.Limit("FillRowCell 2000 synchronised", "ns/call", ns, 1e6);
+//   return rounds.Print();
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zentrel::bench {
+
+// CPU time of this thread: another process's load does not count against either side.
+inline double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// CPU nanoseconds per call of `work` over `calls` calls.
+template <typename Work>
+double NsPerCall(Work& work, uint64_t calls) {
+  const double start = ThreadCpuNs();
+  for (uint64_t i = 0; i < calls; ++i) {
+    work();
+    benchmark::ClobberMemory();
+  }
+  return (ThreadCpuNs() - start) / static_cast<double>(calls);
+}
+
+class PairedRounds {
+ public:
+  PairedRounds(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+      const char* arg = argv[i];
+      if (std::strncmp(arg, "--rounds=", 9) == 0) rounds_ = std::max(1, std::atoi(arg + 9));
+      if (std::strncmp(arg, "--round_ms=", 11) == 0) round_ns_ = std::atof(arg + 11) * 1e6;
+      if (std::strncmp(arg, "--filter=", 9) == 0) filter_ = arg + 9;
+    }
+  }
+
+  bool Wanted(const std::string& name) const {
+    return filter_.empty() || name.find(filter_) != std::string::npos;
+  }
+
+  // `routine` beside `peer`, in interleaved rounds; `goal` is the largest ratio it should reach.
+  template <typename Routine, typename Peer>
+  void Compare(const std::string& name, Routine routine, const std::string& peer_name, Peer peer,
+               double goal) {
+    if (!Wanted(name)) return;
+    const uint64_t calls = CallsPerRound(routine, peer);
+    std::vector<double> ratios, routine_ns, peer_ns;
+    for (int round = 0; round < rounds_; ++round) {
+      double a, b;
+      if (round % 2 == 0) {
+        a = NsPerCall(routine, calls);
+        b = NsPerCall(peer, calls);
+      } else {
+        b = NsPerCall(peer, calls);
+        a = NsPerCall(routine, calls);
+      }
+      routine_ns.push_back(a);
+      peer_ns.push_back(b);
+      ratios.push_back(a / b);
+    }
+    rows_.push_back(
+        {name, Median(routine_ns), "ns", peer_name, Median(peer_ns), Median(ratios), goal, true});
+  }
+
+  // A measured figure against a fixed limit it must not pass (a CPU budget, a count of 0).
+  void Limit(const std::string& name, const char* unit, double value, double limit) {
+    if (!Wanted(name)) return;
+    rows_.push_back({name, value, unit, "limit", limit, 0, 0, false});
+  }
+
+  // CPU nanoseconds per call of `work`, the median of the rounds.
+  template <typename Work>
+  double CpuPerCall(Work work) {
+    const uint64_t calls = CallsPerRound(work, work) * 2;
+    std::vector<double> ns;
+    for (int round = 0; round < std::min(rounds_, 5); ++round) ns.push_back(NsPerCall(work, calls));
+    return Median(ns);
+  }
+
+  // The table; 0 always: benchmarks report, they do not fail a build.
+  int Print() const {
+    std::printf("\n%-40s %12s %-28s %12s %7s %6s\n", "figure", "value", "peer or limit", "peer",
+                "ratio", "goal");
+    for (const Row& r : rows_) {
+      if (r.paired) {
+        std::printf("%-40s %10.1f%-2s %-28s %10.1f%-2s %7.2f %6.2f %s\n", r.name.c_str(), r.value,
+                    r.unit, r.peer.c_str(), r.peer_value, r.unit, r.ratio, r.goal,
+                    r.ratio <= r.goal ? "ok" : "OVER");
+      } else {
+        std::printf("%-40s %10.1f%-2s %-28s %10.1f%-2s %7s %6s %s\n", r.name.c_str(), r.value,
+                    r.unit, r.peer.c_str(), r.peer_value, r.unit, "", "",
+                    r.value <= r.peer_value ? "ok" : "OVER");
+      }
+    }
+    return 0;
+  }
+
+ private:
+  struct Row {
+    std::string name;
+    double value;
+    const char* unit;
+    std::string peer;
+    double peer_value;
+    double ratio;
+    double goal;
+    bool paired;
+  };
+
+  // Calls enough for one batch of the slower side to last about a round.
+  template <typename A, typename B>
+  uint64_t CallsPerRound(A& a, B& b) {
+    uint64_t calls = 1;
+    for (;;) {
+      const double slower = std::max(NsPerCall(a, calls), NsPerCall(b, calls)) * calls;
+      if (slower >= round_ns_ / 4 || calls >= (uint64_t{1} << 30)) break;
+      calls *= 2;
+    }
+    return calls * 4;
+  }
+
+  int rounds_ = 21;
+  double round_ns_ = 2e6;
+  std::string filter_;
+  std::vector<Row> rows_;
+};
+
+}  // namespace zentrel::bench

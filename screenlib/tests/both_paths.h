@@ -1,0 +1,54 @@
+// Test helper: a case run on the direct path and on the retrace-synchronised one, each on a
+// fresh screen in the case's mode and page. Both runs must leave the same video memory, the
+// synchronised one without snow, and either with interrupts on and every mouse pointer hide
+// shown again.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zentrel/screenlib/video_state.h>
+
+#include <string>
+#include <vector>
+
+#include "virtual_screen.h"
+
+namespace zentrel::testing {
+
+inline zentrel::vpc::AdapterKind AdapterFor(uint8_t mode) {
+  return mode == 7 ? zentrel::vpc::AdapterKind::kMonochrome : zentrel::vpc::AdapterKind::kColour;
+}
+
+// Where a case runs. `prepare(screen)` paints the screen, then `run(screen)` makes the calls and
+// checks what they should have done.
+struct PathSetup {
+  const char* name;
+  uint8_t mode = 3;
+  uint8_t page = 0;
+};
+
+template <typename Prepare, typename Run>
+void OnBothPaths(const PathSetup& setup, Prepare prepare, Run run) {
+  std::vector<uint8_t> memories[2];
+  for (uint8_t snow_check : {0, 1}) {
+    SCOPED_TRACE(std::string(setup.name) + (snow_check == 1 ? ", synchronised" : ", direct"));
+    VirtualScreen screen(AdapterFor(setup.mode), setup.mode);
+    SetVideoPage(setup.page);
+    SnowCheck = snow_check;
+    prepare(screen);
+    screen.pc().beam().ClearCounters();
+    run(screen);
+    if (snow_check == 1) {
+      EXPECT_EQ(screen.pc().beam().snow(), 0u);
+      // Accesses on a colour mode waited for the retrace.
+      if (setup.mode != 7 && screen.pc().beam().accesses() > 0) {
+        EXPECT_GT(screen.pc().port_reads(), 0u);
+      }
+    }
+    EXPECT_TRUE(screen.pc().interrupts_enabled());
+    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides);
+    memories[snow_check].assign(screen.pc().VideoMemory().begin(), screen.pc().VideoMemory().end());
+  }
+  EXPECT_TRUE(memories[0] == memories[1]) << setup.name << ": the paths left different memory";
+}
+
+}  // namespace zentrel::testing
