@@ -165,7 +165,10 @@ void OutputWriter::PlaceCursor(int row, int column, CursorShape shape) {
   }
   if (!At(row, column)) MoveTo(row, column);
   if (shape_ != shape) {
-    out_ += shape == CursorShape::kBlock && !caps_.cvvis.empty() ? caps_.cvvis : caps_.cnorm;
+    const bool block = shape == CursorShape::kBlock && !caps_.cvvis.empty();
+    // cvvis need not show a hidden cursor (tmux and screen only change its look): cnorm does.
+    if (!block || shape_ != CursorShape::kUnderline) out_ += caps_.cnorm;
+    if (block) out_ += caps_.cvvis;
   }
   shape_ = shape;
 }

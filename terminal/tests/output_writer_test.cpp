@@ -212,13 +212,30 @@ TEST(OutputWriter, CursorShapesAndLeaving) {
   EXPECT_EQ(writer.bytes(), "\x1b[?25l");
   writer.Sent();
   writer.PlaceCursor(2, 0, CursorShape::kBlock);
-  EXPECT_EQ(writer.bytes(), "\x1b[3d\x1b[?12;25h");
+  EXPECT_EQ(writer.bytes(), "\x1b[3d\x1b[?12l\x1b[?25h\x1b[?12;25h");
+  writer.Sent();
+  writer.PlaceCursor(2, 0, CursorShape::kUnderline);
+  writer.PlaceCursor(2, 0, CursorShape::kBlock);
+  EXPECT_EQ(writer.bytes(), "\x1b[?12l\x1b[?25h\x1b[?12;25h");
   writer.Sent();
   writer.Release(4);
   EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[5;1H");
   writer.Sent();
   writer.Release(25);  // below the last row: a new line at the bottom
   EXPECT_TRUE(writer.bytes().ends_with("\x1b[25;1H\r\n"));
+}
+
+// Found by the renderer fuzzer: where cvvis only changes the cursor's look, as on tmux and
+// screen, a block cursor after a hidden one stayed hidden.
+TEST(OutputWriter, ABlockCursorAfterAHiddenOneIsShown) {
+  Capabilities caps = Xterm();
+  caps.cnorm = "\x1b[34h\x1b[?25h";
+  caps.cvvis = "\x1b[34l";
+  OutputWriter writer = Cleared(caps);
+  writer.PlaceCursor(-1, -1, CursorShape::kHidden);
+  writer.Sent();
+  writer.PlaceCursor(0, 0, CursorShape::kBlock);
+  EXPECT_EQ(writer.bytes(), "\x1b[34h\x1b[?25h\x1b[34l");
 }
 
 TEST(OutputWriter, WithoutSafeMovesAttributesGoOffBeforeAMove) {
