@@ -2,7 +2,20 @@
 
 namespace zentrel::terminal::detail {
 
-OutputWriter::OutputWriter(const Capabilities& caps) : caps_(caps) {
+namespace {
+
+// Whether `rmul` turns underline off and nothing else: on the VT100 and its kin it is the
+// sequence that turns every attribute off.
+bool TurnsOffUnderlineAlone(const Capabilities& caps) {
+  const std::string& rmul = caps.rmul;
+  return !rmul.empty() && rmul != caps.sgr0 && !rmul.starts_with("\x1b[m") &&
+         !rmul.starts_with("\x1b[0m") && !caps.sgr0.starts_with(rmul);
+}
+
+}  // namespace
+
+OutputWriter::OutputWriter(const Capabilities& caps)
+    : caps_(caps), rmul_alone_(TurnsOffUnderlineAlone(caps)) {
   if (caps_.colors > 0) {
     for (int colour = 0; colour < 16 && colour < caps_.colors; ++colour) {
       setaf_[colour] = Expand(caps_.setaf, colour);
@@ -71,7 +84,7 @@ void OutputWriter::SetSgr(const Sgr& want) {
   // Terminfo has no way to turn bold, blink or reverse off alone; sgr0 turns everything off.
   const bool reset = !sgr_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
                      (now.reverse && !want.reverse) ||
-                     (now.underline && !want.underline && caps_.rmul.empty()) ||
+                     (now.underline && !want.underline && !rmul_alone_) ||
                      (now.foreground >= 0 && want.foreground < 0 && caps_.op.empty());
   if (reset) {
     out_ += caps_.sgr0;

@@ -180,6 +180,20 @@ TEST(OutputWriter, MonochromeAndEightColourLooks) {
   EXPECT_EQ(writer.bytes(), "\x1b[4ma\x1b[24mb\x1b[7mc");
 }
 
+// Found by the renderer fuzzer: a VT100's rmul turns every attribute off, so a bold cell after a
+// bold underlined one lost its bold.
+TEST(OutputWriter, UnderlineOffThatTurnsAllOffIsAReset) {
+  Capabilities vt100 = Xterm();
+  vt100.colors = 0;
+  vt100.sgr0 = "\x1b[m\x0f";
+  vt100.rmul = "\x1b[m";
+  OutputWriter writer = Cleared(vt100);
+  writer.Put(0, 0, U'a', LookOf(AdapterKind::kMonochrome, 0x09));
+  writer.Sent();
+  writer.Put(0, 1, U'b', LookOf(AdapterKind::kMonochrome, 0x0F));
+  EXPECT_EQ(writer.bytes(), "\x1b[m\x0f\x1b[1mb");
+}
+
 TEST(OutputWriter, TheBottomRightCellNeverScrolls) {
   struct Case {
     const char* name;
