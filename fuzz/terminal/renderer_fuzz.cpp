@@ -210,23 +210,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   detail::Renderer renderer(display);
 
   // Whole repaints (a new column count, adapter, border or size) cost the most: they come less
-  // often than changes of cells and the cursor.
+  // often than changes of cells and the cursor, and one input has at most one beyond the first,
+  // so that every input's work stays bounded.
+  int repaints = 0;
   for (int step = 0; step < 8 && !in.empty(); ++step) {
-    const uint8_t what = in.Byte();
+    uint8_t what = in.Byte();
+    if (what % 16 >= 12 && ++repaints > 1) what = static_cast<uint8_t>(what & 0xF0);
     // The rows to check after this step: all of them after a repaint, else those it changed.
-    int first_row = what % 16 >= 10 ? 0 : kRows;
+    int first_row = what % 16 >= 12 ? 0 : kRows;
     int last_row = first_row == 0 ? kRows - 1 : -1;
     switch (what % 16) {
-      case 10:
+      case 12:
         screen.columns = screen.columns == 80 ? 40 : 80;
         break;
-      case 11:
+      case 13:
         screen.adapter = screen.adapter == AdapterKind::kColour ? AdapterKind::kMonochrome
                                                                 : AdapterKind::kColour;
         screen.border = in.Byte();
         break;
-      case 12:
-      case 13:
+      case 10:
+      case 11:
         screen.cursor_row = in.Byte() % 28;
         screen.cursor_column = in.Byte() % 84;
         screen.cursor_start = in.Byte();

@@ -102,10 +102,10 @@ TextReader::TextReader(std::string_view data)
       memory_left_(data.size()),
       buffer_(owned_.get()) {}
 
-TextReader::TextReader(int fd)
+TextReader::TextReader(int fd, std::size_t capacity)
     : fd_(fd),
-      capacity_(kCapacity),
-      owned_(new char[kCapacity + kBlockSlack]()),
+      capacity_(capacity),
+      owned_(new char[capacity + kBlockSlack]()),
       buffer_(owned_.get()) {}
 
 TextReader::~TextReader() {
@@ -121,7 +121,11 @@ std::unique_ptr<TextReader> TextReader::OpenForUpdate(const std::string& path) {
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<TextReader>(new TextReader(fd));
+  // A buffer no larger than the file needs: clearing a megabyte for a short document is most of
+  // the time a short run takes.
+  const std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
+  return std::unique_ptr<TextReader>(
+      new TextReader(fd, std::clamp(size, kSmallFileCapacity, kCapacity)));
 }
 
 void TextReader::Cook(std::size_t from) {

@@ -126,8 +126,10 @@ class TextReader {
 
  private:
   static constexpr std::size_t kCapacity = 1024 * 1024;
+  // A small file's buffer: room for the whole file, and for any line should it grow meanwhile.
+  static constexpr std::size_t kSmallFileCapacity = 64 * 1024;
 
-  TextReader(int fd);
+  TextReader(int fd, std::size_t capacity);
   // NextLine when the buffer holds no newline within reach.
   bool NextLineSlow(std::size_t max, std::string_view& piece, bool& clean);
   void Take(std::size_t n, std::string_view& piece, bool& clean) {
