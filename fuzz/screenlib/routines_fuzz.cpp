@@ -8,8 +8,9 @@
 // - a rectangle or run taken with Get and put back with Put leaves video memory as it was;
 // - interrupts are enabled again and the mouse pointer is shown as often as it was hidden after
 //   every call, and with the snow check on a colour text mode no call makes snow;
-// - the state queries agree with the public variables, a saved cursor shape restores, key codes
-//   stay below 999, the time of day is a time of day and the editor's text stays terminated.
+// - the state queries agree with the public variables, a saved cursor shape restores, an
+//   attribute reversed twice is itself, key codes stay below 999, the time of day is a time of
+//   day and the editor's text stays terminated.
 // Each input's work is bounded (a budget of cells, smaller on the synchronised path, which waits
 // for the retrace at every byte), so every input runs in well under a millisecond.
 #include <zentrel/screenlib/screenlib.h>
@@ -226,7 +227,7 @@ class Session {
         break;
       }
       case 29:
-        RvsAttr(e);
+        Require(RvsAttr(RvsAttr(e)) == (e & 0xFF));
         break;
       case 30:
         TextAttr = static_cast<uint8_t>(e);
