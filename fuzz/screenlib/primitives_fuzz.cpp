@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fuzz_input.h"
+#include "../fuzz_input.h"
 #include "primitives.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <vector>
 
+#include "../fuzz_input.h"
 #include "../property.h"
-#include "fuzz_input.h"
 
 namespace {
 
@@ -70,7 +70,10 @@ std::vector<uint8_t> Image(size_t size, uint8_t seed) {
 // A NUL-terminated string of up to 255 bytes from the input in a heap block of its exact size.
 std::vector<char> Text(Input& in) {
   std::vector<char> text(in.Byte());
-  for (char& c : text) c = static_cast<char>(in.Byte() | 1);  // no NUL inside
+  for (char& c : text) {
+    const uint8_t byte = in.Byte();
+    c = static_cast<char>(byte != 0 ? byte : ' ');  // the NUL comes last
+  }
   text.push_back('\0');
   return text;
 }
@@ -110,7 +113,7 @@ class Session {
     if (clean) Require(pc_.beam().snow() == snow);
   }
 
-  bool Exhausted() const { return work_ > budget(); }
+  bool Exhausted() const { return work_ >= budget(); }
 
  private:
   // Cells a call may touch before the input has had its share.

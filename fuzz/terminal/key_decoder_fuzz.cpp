@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz_input.h"
 #include "../property.h"
-#include "../screenlib/fuzz_input.h"
 #include "cp437.h"
 #include "key_decoder.h"
 #include "terminals.h"

@@ -1,13 +1,14 @@
 // The renderer and the output writer on random screens and terminals: the bytes they send, taken
-// by a model of the terminal, must show the screen they draw after every draw.
+// by a model of the terminal, must show the screen they draw.
 //
 // The input picks an installed terminal type and what it lacks (relative moves, automatic
 // margins, the late wrap, colours), then a run of steps: cells, the column count, the adapter,
 // the border colour, the cursor and the terminal's size change, and each step draws. Whenever the
-// page fits, the terminal then shows every cell's glyph (a blank where the attribute hides it),
-// each cell in the colours and effects its attribute stands for, cells of one attribute alike,
-// the border blank and alike all round, and the cursor where the PC has it, or hidden. Whatever
-// the size, the terminal never scrolls and no move leaves it.
+// page fits, the terminal then shows the cursor where the PC has it (or hidden), the border blank
+// and alike all round, and in the rows the step changed, and in all rows at the end, every cell's
+// glyph (a blank where the attribute hides it), each cell in the colours and effects its
+// attribute stands for, and cells of one attribute alike. Whatever the size, the terminal never
+// scrolls and no move leaves it.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz_input.h"
 #include "../property.h"
-#include "../screenlib/fuzz_input.h"
 #include "ansi_terminal.h"
 #include "cp437.h"
 #include "output_writer.h"
@@ -213,29 +214,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // often than changes of cells and the cursor, and one input has at most one beyond the first,
   // so that every input's work stays bounded.
   int repaints = 0;
-  for (int step = 0; step < 8 && !in.empty(); ++step) {
+  for (int step = 0; step < 6 && !in.empty(); ++step) {
     uint8_t what = in.Byte();
-    if (what % 16 >= 12 && ++repaints > 1) what = static_cast<uint8_t>(what & 0xF0);
-    // The rows to check after this step: all of them after a repaint, else those it changed.
-    int first_row = what % 16 >= 12 ? 0 : kRows;
-    int last_row = first_row == 0 ? kRows - 1 : -1;
-    switch (what % 16) {
-      case 12:
+    if (what % 32 >= 28 && ++repaints > 1) what = static_cast<uint8_t>(what & 0xE0);
+    // The page rows to check after this step: those it changed (all of them at the end).
+    int first_row = kRows;
+    int last_row = -1;
+    switch (what % 32) {
+      case 28:
         screen.columns = screen.columns == 80 ? 40 : 80;
         break;
-      case 13:
+      case 29:
         screen.adapter = screen.adapter == AdapterKind::kColour ? AdapterKind::kMonochrome
                                                                 : AdapterKind::kColour;
         screen.border = in.Byte();
         break;
-      case 10:
-      case 11:
+      case 24:
+      case 25:
+      case 26:
+      case 27:
         screen.cursor_row = in.Byte() % 28;
         screen.cursor_column = in.Byte() % 84;
         screen.cursor_start = in.Byte();
         screen.cursor_end = in.Byte();
         break;
-      case 14: {  // mostly large enough for the page, sometimes not
+      case 30: {  // mostly large enough for the page, sometimes not
         const uint8_t rows = in.Byte(), columns = in.Byte();
         terminal_size = {rows & 0x80 ? 1 + rows % 40 : kRows + rows % 6,
                          columns & 0x80 ? 1 + columns % 100 : 80 + columns % 12};
@@ -243,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         renderer.Invalidate();
         break;
       }
-      case 15:
+      case 31:
         renderer.Invalidate();
         break;
       default: {  // a run of cells

@@ -8,8 +8,8 @@ namespace {
 // sequence that turns every attribute off.
 bool TurnsOffUnderlineAlone(const Capabilities& caps) {
   const std::string& rmul = caps.rmul;
-  return !rmul.empty() && rmul != caps.sgr0 && !rmul.starts_with("\x1b[m") &&
-         !rmul.starts_with("\x1b[0m") && !caps.sgr0.starts_with(rmul);
+  return !rmul.empty() && !rmul.starts_with("\x1b[m") && !rmul.starts_with("\x1b[0m") &&
+         !caps.sgr0.starts_with(rmul);
 }
 
 }  // namespace
