@@ -7,7 +7,7 @@ FUZZ_EXECUTIONS ?= 10000000
 # Extra CMake settings for the build folder, e.g. CMAKE_FLAGS=-DZENTREL_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps
+.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps pictures
 
 all: build
 
@@ -25,6 +25,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The README's pictures of scrtest screens, redrawn from scrtest itself.
+pictures: build
+	$(BUILD)/bin/readme_pictures doc
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF
@@ -44,8 +48,11 @@ fuzz: fuzz-build
 fuzz-long: fuzz-build
 	WORKERS=8 fuzz/run build-fuzz long $(FUZZ_EXECUTIONS)
 
-install: build
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+# Needs only a compiler, CMake and ncursesw: its own build, without tests or benchmarks.
+install:
+	cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF
+	cmake --build build-install -j $(JOBS)
+	cmake --install build-install $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz build-asan build-clang
+	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang

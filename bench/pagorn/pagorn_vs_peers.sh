@@ -1,15 +1,21 @@
 #!/bin/sh
-# pagorn beside GNU "pr -l66" and cat on the same generated document of 2,000,000 lines, each
-# writing to a file: wall time as ratios from this run (best of 5 runs each), and pagorn's peak
-# memory for two document sizes, which must not grow with the document.
+# pagorn beside cat and "pr -l66" on the same generated document of 2,000,000 lines, and its CR LF
+# copy beside the LF one, every run writing to /dev/null. Each figure is the median of paired
+# ratios: the two commands of a pair run one after the other, in alternating order, so a drift
+# of the machine's speed touches both. pagorn's peak memory for two document sizes shows that it
+# does not grow with the document.
 set -eu
 build=$(cd "${1:-build-bench}" && pwd)
 pagorn="$build/bin/pagorn"
 runstat="$build/bench/tools/pagorn_runstat"
+pairs=${PAGORN_BENCH_PAIRS:-11}
 [ -x "$pagorn" ] && [ -x "$runstat" ] || { echo "pagorn or pagorn_runstat not built in $build"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"  # no pagorn.pfd here: the start values apply
+cd "$work" # no pagorn.pfd here: the start values apply
+# Every program counts bytes, the way the formatter prints ASCII in any locale.
+LC_ALL=C
+export LC_ALL
 
 # Lines of 0 to 11 words and a number, about 42 characters on average.
 generate() {
@@ -27,43 +33,57 @@ generate() {
 }
 generate 2000000 >doc.txt
 generate 200000 >small.txt
+sed 's/$/\r/' doc.txt >crlf.txt
 
-# best COMMAND...: the fastest of 5 runs; sets best_s and best_kb.
-best() {
-  best_s=""
-  best_kb=0
-  for _ in 1 2 3 4 5; do
-    result=$("$runstat" "$work/out" "$@")
-    s=${result%% *}
-    rest=${result#* }
-    kb=${rest%% *}
-    status=${rest#* }
-    [ "$status" -eq 0 ] || { echo "$1 failed with status $status"; exit 1; }
-    if [ -z "$best_s" ] || awk -v a="$s" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then
-      best_s=$s
+# run COMMAND...: one run to /dev/null; sets run_s and run_kb.
+run() {
+  result=$("$runstat" /dev/null "$@")
+  run_s=${result%% *}
+  rest=${result#* }
+  run_kb=${rest%% *}
+  status=${rest#* }
+  [ "$status" -eq 0 ] || { echo "$1 failed with status $status"; exit 1; }
+}
+
+# paired NAME GOAL "A..." "B...": the median of A/B over the pairs, with A's and B's median times.
+paired() {
+  name=$1 goal=$2 a=$3 b=$4
+  : >ratios
+  : >a_times
+  : >b_times
+  i=0
+  while [ $i -lt "$pairs" ]; do
+    # shellcheck disable=SC2086
+    if [ $((i % 2)) -eq 0 ]; then
+      run $a; as=$run_s
+      run $b; bs=$run_s
+    else
+      run $b; bs=$run_s
+      run $a; as=$run_s
     fi
-    if [ "$kb" -gt "$best_kb" ]; then best_kb=$kb; fi
+    echo "$as" >>a_times
+    echo "$bs" >>b_times
+    awk -v a="$as" -v b="$bs" 'BEGIN { printf "%.4f\n", a / b }' >>ratios
+    i=$((i + 1))
   done
+  ratio=$(sort -n ratios | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  as=$(sort -n a_times | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  bs=$(sort -n b_times | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  awk -v n="$name" -v a="$as" -v b="$bs" -v r="$ratio" -v g="$goal" 'BEGIN {
+    printf "%-40s %9.3fs %9.3fs %8.2f %6.2f %s\n", n, a, b, r, g, r <= g ? "ok" : "OVER"
+  }'
 }
 
-best "$pagorn" doc.txt
-pagorn_s=$best_s
-pagorn_kb=$best_kb
-best pr -l66 doc.txt
-pr_s=$best_s
-best cat doc.txt
-cat_s=$best_s
-best "$pagorn" small.txt
-small_kb=$best_kb
+printf '%-40s %10s %10s %8s %6s\n' "figure (2,000,000 lines to /dev/null)" "pagorn" "peer" "ratio" "goal"
+paired "pagorn vs cat" 2.50 "$pagorn doc.txt" "cat doc.txt"
+paired "pagorn vs pr -l66" 0.25 "$pagorn doc.txt" "pr -l66 doc.txt"
+paired "pagorn CR LF input vs LF input" 1.25 "$pagorn crlf.txt" "$pagorn doc.txt"
 
-awk -v p="$pagorn_s" -v pr="$pr_s" -v c="$cat_s" -v big="$pagorn_kb" -v small="$small_kb" 'BEGIN {
-  printf "%-44s %10s %10s %8s %6s\n", "figure (2,000,000 lines, wall time)", "pagorn", "peer", "ratio", "goal"
-  row("pagorn vs pr -l66", p, pr, 0.25)
-  row("pagorn vs cat", p, c, 3.00)
-  printf "%-44s %8d KiB\n", "pagorn peak memory, 200,000 lines", small
-  printf "%-44s %8d KiB  (%.2f x the smaller document)\n", "pagorn peak memory, 2,000,000 lines", big, big / small
-}
-function row(name, a, b, goal,   r) {
-  r = a / b
-  printf "%-44s %9.3fs %9.3fs %8.2f %6.2f %s\n", name, a, b, r, goal, r <= goal ? "ok" : "OVER"
+run "$pagorn" small.txt
+small_kb=$run_kb
+run "$pagorn" doc.txt
+big_kb=$run_kb
+awk -v small="$small_kb" -v big="$big_kb" 'BEGIN {
+  printf "%-40s %8d KiB %8d KiB %8.2f %6.2f %s  (2,000,000 vs 200,000 lines)\n",
+         "pagorn peak memory", big, small, big / small, 1.05, big / small <= 1.05 ? "ok" : "OVER"
 }'

@@ -1,5 +1,6 @@
-// runstat OUTPUT PROGRAM ARGS...: runs PROGRAM with its standard output in a new file OUTPUT and
-// prints "<wall seconds> <peak resident KiB> <exit status>".
+// runstat OUTPUT PROGRAM ARGS...: runs PROGRAM with its standard output sent to OUTPUT (opened
+// for writing, created if needed, /dev/null as well) and prints
+// "<wall seconds> <peak resident KiB> <exit status>".
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,8 +14,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: runstat OUTPUT PROGRAM ARGS...\n");
     return 2;
   }
-  // A fresh file, so no run pays for truncating the last one's output.
-  ::unlink(argv[1]);
   timespec start{}, stop{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   const pid_t pid = ::fork();

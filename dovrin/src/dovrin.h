@@ -17,14 +17,18 @@ inline constexpr std::string_view kSuccessStart = "subdirectory \"";
 inline constexpr std::string_view kSuccessMiddle = "\" renamed to \"";
 inline constexpr std::string_view kSuccessEnd = "\"  ";
 inline constexpr std::string_view kFailure = "dovrin operation unsuccessful";
+inline constexpr std::string_view kVersion = ZENTREL_VERSION;
 
 inline constexpr int kExitRenamed = 0;
 // A refused rename and a wrong parameter count both end with this, so scripts can tell.
 inline constexpr int kExitFailed = 1;
 
 // Runs the program on its parameters (argv without the program name): the banner, then either
-// the usage line or the rename and its result line, all written to out. Names are handed to
-// the renamer whole and shown whole. Returns the exit status.
-int RunDovrin(std::span<const std::string> params, Renamer& renamer, std::ostream& out);
+// the usage line or the rename and its result line, all written to out; --help or --version
+// alone answer on out instead. Reasons (a usage error, why a rename was refused, why out could
+// not be written) go to err. Names are handed to the renamer whole and shown whole. Returns the
+// exit status.
+int RunDovrin(std::span<const std::string> params, Renamer& renamer, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace dovrin

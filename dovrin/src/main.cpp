@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> params(argv + (argc > 0 ? 1 : 0), argv + argc);
   dovrin::SystemRenamer renamer;
-  return dovrin::RunDovrin(params, renamer, std::cout);
+  return dovrin::RunDovrin(params, renamer, std::cout, std::cerr);
 }

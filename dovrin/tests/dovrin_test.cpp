@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -101,6 +102,7 @@ struct Case {
   std::string out;
   int status;
   Tree after;
+  std::string reason = "";  // the end of the line on standard error, if there is one
 };
 
 const std::string kLong(120, 'L');  // longer than the 79 characters the old service took
@@ -131,27 +133,37 @@ const std::vector<Case> kCases = {
      {"DOCS", "PAPERS"},
      kFailureOut,
      1,
-     With(kDocs, {"f PAPERS=keep"})},
+     With(kDocs, {"f PAPERS=keep"}),
+     "File exists"},
     {"file onto an existing file",
      {"f a=one", "f b=two"},
      {"a", "b"},
      kFailureOut,
      1,
-     {"f a=one", "f b=two"}},
+     {"f a=one", "f b=two"},
+     "File exists"},
     {"new name exists as an empty directory",
      With(kDocs, {"d PAPERS"}),
      {"DOCS", "PAPERS"},
      kFailureOut,
      1,
-     With(kDocs, {"d PAPERS"})},
+     With(kDocs, {"d PAPERS"}),
+     "File exists"},
     {"new name exists as a full directory",
      With(kDocs, {"d PAPERS", "f PAPERS/c.txt=gamma"}),
      {"DOCS", "PAPERS"},
      kFailureOut,
      1,
-     With(kDocs, {"d PAPERS", "f PAPERS/c.txt=gamma"})},
-    {"new name is the old name", kDocs, {"DOCS", "DOCS"}, kFailureOut, 1, kDocs},
-    {"old name missing", {"d other"}, {"DOCS", "PAPERS"}, kFailureOut, 1, {"d other"}},
+     With(kDocs, {"d PAPERS", "f PAPERS/c.txt=gamma"}),
+     "File exists"},
+    {"new name is the old name", kDocs, {"DOCS", "DOCS"}, kFailureOut, 1, kDocs, "File exists"},
+    {"old name missing",
+     {"d other"},
+     {"DOCS", "PAPERS"},
+     kFailureOut,
+     1,
+     {"d other"},
+     "No such file or directory"},
     {"names with blanks",
      {"d my docs", "f my docs/x=1"},
      {"my docs", "old  papers "},
@@ -182,7 +194,8 @@ const std::vector<Case> kCases = {
      {k79 + "-more", "PAPERS"},
      kFailureOut,
      1,
-     {"d " + k79}},
+     {"d " + k79},
+     "No such file or directory"},
     {"symbolic link renamed itself, target untouched",
      With(kDocs, {"l link->DOCS"}),
      {"link", "moved"},
@@ -195,10 +208,10 @@ const std::vector<Case> kCases = {
      Success("link", "moved"),
      0,
      {"l moved->nowhere"}},
-    {"no parameters", kDocs, {}, kUsageOut, 1, kDocs},
-    {"one parameter", kDocs, {"DOCS"}, kUsageOut, 1, kDocs},
-    {"three parameters", kDocs, {"DOCS", "PAPERS", "MORE"}, kUsageOut, 1, kDocs},
-    {"empty name", kDocs, {"", "PAPERS"}, kFailureOut, 1, kDocs},
+    {"no parameters", kDocs, {}, kUsageOut, 1, kDocs, "(dovrin --help)"},
+    {"one parameter", kDocs, {"DOCS"}, kUsageOut, 1, kDocs, "(dovrin --help)"},
+    {"three parameters", kDocs, {"DOCS", "PAPERS", "MORE"}, kUsageOut, 1, kDocs, "(dovrin --help)"},
+    {"empty name", kDocs, {"", "PAPERS"}, kFailureOut, 1, kDocs, "No such file or directory"},
 };
 
 TEST_F(DovrinTest, RenamesOnTheRealFileSystem) {
@@ -206,10 +219,20 @@ TEST_F(DovrinTest, RenamesOnTheRealFileSystem) {
     SCOPED_TRACE(c.label);
     Build(c.before);
     SystemRenamer renamer;
-    std::ostringstream out;
-    EXPECT_EQ(RunDovrin(c.params, renamer, out), c.status);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunDovrin(c.params, renamer, out, err), c.status);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(Snapshot(), c.after);
+    // One line on standard error for every failure, ending in its reason; none after a rename.
+    const std::string e = err.str();
+    if (c.reason.empty()) {
+      EXPECT_EQ(e, "");
+    } else {
+      EXPECT_TRUE(e.rfind("dovrin: ", 0) == 0 && e.size() > c.reason.size() &&
+                  e.compare(e.size() - c.reason.size() - 1, c.reason.size(), c.reason) == 0 &&
+                  e.find('\n') == e.size() - 1)
+          << e;
+    }
     Clear();
   }
 }
@@ -250,9 +273,10 @@ TEST_F(DovrinTest, RefusesWhereNoReplaceCannotBePromised) {
       recorded = RecordedCall{};
       recorded.answer = answer;
       SystemRenamer renamer(&NoPromiseRenameAt2);
-      std::ostringstream out;
+      std::ostringstream out, err;
       const std::vector<std::string> params = {old_name, new_name};
-      EXPECT_EQ(RunDovrin(params, renamer, out), 1);
+      EXPECT_EQ(RunDovrin(params, renamer, out, err), 1);
+      EXPECT_NE(err.str().find(std::strerror(answer)), std::string::npos) << err.str();
       EXPECT_EQ(out.str(), kFailureOut);
       EXPECT_EQ(Snapshot(), tree);
       // Exactly one attempt, no fallback, names whole, relative to the working directory.
@@ -264,6 +288,55 @@ TEST_F(DovrinTest, RefusesWhereNoReplaceCannotBePromised) {
       EXPECT_EQ(recorded.new_path, new_name);
       Clear();
     }
+  }
+}
+
+// A stream whose writes fail as a full disk's do.
+class FullDiskBuf : public std::streambuf {
+ protected:
+  int overflow(int) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+TEST_F(DovrinTest, FailedOutputIsReported) {
+  struct Run {
+    std::vector<std::string> params;
+    std::string err;
+  };
+  const std::string full = "dovrin: cannot write the output: No space left on device\n";
+  const Run runs[] = {
+      {{"DOCS", "PAPERS"}, full},  // renamed, but the report is lost: status 1
+      {{"--help"}, full},
+      {{"missing", "x"},
+       full + "dovrin: cannot rename \"missing\" to \"x\": No such file or directory\n"},
+  };
+  for (const Run& r : runs) {
+    Build({"d DOCS"});
+    FullDiskBuf buf;
+    std::ostream out(&buf);
+    std::ostringstream err;
+    SystemRenamer renamer;
+    EXPECT_EQ(RunDovrin(r.params, renamer, out, err), 1);
+    EXPECT_EQ(err.str(), r.err);
+    Clear();
+  }
+}
+
+TEST_F(DovrinTest, HelpAndVersionAlone) {
+  SystemRenamer renamer;
+  for (const std::string question : {"--help", "--version"}) {
+    std::ostringstream out, err;
+    const std::vector<std::string> params = {question};
+    EXPECT_EQ(RunDovrin(params, renamer, out, err), 0);
+    EXPECT_EQ(out.str().rfind(question == "--help" ? "Usage: dovrin" : "dovrin (Zentrel) ", 0), 0u)
+        << out.str();
+    EXPECT_EQ(err.str(), "");
   }
 }
 

@@ -3,14 +3,15 @@
 // - no routine touches memory outside the video buffer or the buffers it is given: every
 //   caller's buffer and string is a heap block of exactly the size the routine may use, so the
 //   address sanitizer stops at the first byte beyond;
-// - the sized (std::span) forms copy what the pointer forms copy, touch nothing beyond the image
-//   and nothing at all when the buffer is too small;
+// - the checked (sized) forms copy what the unchecked pointer forms copy, touch nothing beyond
+//   the image, and do nothing at all and say so when the buffer is too small;
 // - a rectangle or run taken with Get and put back with Put leaves video memory as it was;
 // - interrupts are enabled again and the mouse pointer is shown as often as it was hidden after
 //   every call, and with the snow check on a colour text mode no call makes snow;
 // - the state queries agree with the public variables, a saved cursor shape restores, an
-//   attribute reversed twice is itself, key codes stay below 999, the time of day is a time of
-//   day and the editor's text stays terminated.
+//   attribute reversed twice is itself, a key code is below 999 or the end of input (999) just
+//   when input has ended, the time of day is a time of day and the editor's text stays
+//   terminated.
 // Each input's work is bounded (a budget of cells, smaller on the synchronised path, which waits
 // for the retrace at every byte), so every input runs in well under a millisecond.
 #include <zentrel/screenlib/screenlib.h>
@@ -78,22 +79,32 @@ std::vector<char> Text(Input& in) {
   return text;
 }
 
+// The unchecked C routines and the checked C++ forms of one frame copy.
 using FrameGet = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint8_t*);
 using FramePut = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, const uint8_t*);
-using FrameGetSpan = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<uint8_t>);
-using FramePutSpan = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<const uint8_t>);
+using FrameGetSized = bool (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<uint8_t>);
+using FramePutSized = bool (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<const uint8_t>);
 struct FrameCopy {
   FrameGet get;
   FramePut put;
-  FrameGetSpan get_span;
-  FramePutSpan put_span;
+  FrameGetSized get_sized;
+  FramePutSized put_sized;
   bool cells;
 };
-const FrameCopy kFrameCopies[] = {
-    {GetFrameAttr, PutFrameAttr, GetFrameAttr, PutFrameAttr, false},
-    {GetFrameChar, PutFrameChar, GetFrameChar, PutFrameChar, false},
-    {GetFrameCell, PutFrameCell, GetFrameCell, PutFrameCell, true},
-};
+#define ZENTREL_FRAME_COPY(kind, cells)                                                       \
+  FrameCopy {                                                                                 \
+    zentrel::unchecked::GetFrame##kind, zentrel::unchecked::PutFrame##kind,                   \
+        [](uint16_t l, uint16_t t, uint16_t r, uint16_t b, std::span<uint8_t> buffer) {       \
+          return GetFrame##kind(l, t, r, b, buffer);                                          \
+        },                                                                                    \
+        [](uint16_t l, uint16_t t, uint16_t r, uint16_t b, std::span<const uint8_t> buffer) { \
+          return PutFrame##kind(l, t, r, b, buffer);                                          \
+        },                                                                                    \
+        cells                                                                                 \
+  }
+const FrameCopy kFrameCopies[] = {ZENTREL_FRAME_COPY(Attr, false), ZENTREL_FRAME_COPY(Char, false),
+                                  ZENTREL_FRAME_COPY(Cell, true)};
+#undef ZENTREL_FRAME_COPY
 
 class Session {
  public:
@@ -254,12 +265,12 @@ class Session {
     }
   }
 
+  // A key, or the end of input as its own code: never an exception out of a C routine.
   void Key(uint16_t (*read)()) {
-    keys_.Allow(1);
-    try {
-      Require(read() < 999);
-    } catch (const zentrel::vpc::EndOfInput&) {
-    }
+    keys_.Allow(in_.Byte() & 1);
+    const uint16_t code = read();
+    Require(code <= ZENTREL_KEY_END_OF_INPUT);
+    Require((code == ZENTREL_KEY_END_OF_INPUT) == (ZentrelInputEnded() != 0));
   }
 
   // A rectangle taken into a buffer of exactly its size and put back: nothing changes. The
@@ -275,13 +286,13 @@ class Session {
     if (sized) {
       std::vector<uint8_t> larger = Image(size + 16, 0xA5);
       const std::vector<uint8_t> untouched = larger;
-      copy.get_span(l, t, r, b, std::span(larger).first(size - 1));
+      Require(!copy.get_sized(l, t, r, b, std::span(larger).first(size - 1)));
       Require(larger == untouched);
-      copy.get_span(l, t, r, b, larger);
+      Require(copy.get_sized(l, t, r, b, larger));
       Require(InTextMode() ? std::equal(image.begin(), image.end(), larger.begin())
                            : larger == untouched);
       Require(std::equal(larger.begin() + size, larger.end(), untouched.begin() + size));
-      copy.put_span(l, t, r, b, larger);
+      Require(copy.put_sized(l, t, r, b, larger));
     } else {
       copy.put(l, t, r, b, image.data());
     }
@@ -296,12 +307,12 @@ class Session {
     if (!Spend(2 * size)) return;
     const std::vector<uint8_t> image = Image(size, seed);
     const std::vector<uint8_t> before = Memory(pc_);
-    copy.put_span(l, t, r, b, std::span(image).first(size - 1));
+    Require(!copy.put_sized(l, t, r, b, std::span(image).first(size - 1)));
     Require(Memory(pc_) == before);
     copy.put(l, t, r, b, image.data());
     const std::vector<uint8_t> by_pointer = Memory(pc_);
     std::copy(before.begin(), before.end(), pc_.VideoMemory().begin());
-    copy.put_span(l, t, r, b, image);
+    Require(copy.put_sized(l, t, r, b, image));
     Require(Memory(pc_) == by_pointer);
   }
 
@@ -312,27 +323,27 @@ class Session {
     if (!Spend(3 * size)) return;
     const std::vector<uint8_t> before = Memory(pc_);
     std::vector<uint8_t> image = Image(size, seed);
-    GetScrn(col, row, count, image.data());
-    PutScrn(col, row, count, image.data());
+    zentrel::unchecked::GetScrn(col, row, count, image.data());
+    zentrel::unchecked::PutScrn(col, row, count, image.data());
     Require(Memory(pc_) == before);
     std::vector<uint8_t> sized = Image(size + 2, seed);
     const std::vector<uint8_t> untouched = sized;
     if (count > 0) {
-      GetScrn(col, row, count, std::span(sized).first(size - 2));
+      Require(!GetScrn(col, row, count, std::span(sized).first(size - 2)));
       Require(sized == untouched);
     }
-    GetScrn(col, row, count, sized);
+    Require(GetScrn(col, row, count, sized));
     Require(std::equal(image.begin(), image.end(), sized.begin()));
     Require(sized[size] == untouched[size] && sized[size + 1] == untouched[size + 1]);
     const std::vector<uint8_t> other = Image(size, static_cast<uint8_t>(seed ^ 0xFF));
     if (count > 0) {
-      PutScrn(col, row, count, std::span(other).first(size - 2));
+      Require(!PutScrn(col, row, count, std::span(other).first(size - 2)));
       Require(Memory(pc_) == before);
     }
-    PutScrn(col, row, count, std::span(other));
+    Require(PutScrn(col, row, count, std::span(other)));
     const std::vector<uint8_t> by_span = Memory(pc_);
     std::copy(before.begin(), before.end(), pc_.VideoMemory().begin());
-    PutScrn(col, row, count, other.data());
+    zentrel::unchecked::PutScrn(col, row, count, other.data());
     Require(Memory(pc_) == by_span);
   }
 
@@ -353,12 +364,10 @@ class Session {
     exit_keys[in_.Byte() % 32] = in_.Byte();
     uint16_t position = in_.Coordinate(), key = 0;
     keys_.Allow(in_.Byte() % 64);
-    try {
-      EditSt(row, left, right, length, in_.Byte() % 4, ' ', word >> 15, 7000, 1, accepted.data(),
-             exit_keys.data(), &position, &key, buffer.data());
-      Require(std::memchr(buffer.data(), '\0', buffer.size()) != nullptr);
-    } catch (const zentrel::vpc::EndOfInput&) {
-    }
+    EditSt(row, left, right, length, in_.Byte() % 4, ' ', word >> 15, 7000, 1, accepted.data(),
+           exit_keys.data(), &position, &key, buffer.data());
+    Require(std::memchr(buffer.data(), '\0', buffer.size()) != nullptr);
+    Require(key <= ZENTREL_KEY_END_OF_INPUT);
   }
 
   VirtualPc& pc_;

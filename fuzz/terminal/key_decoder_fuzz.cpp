@@ -8,6 +8,8 @@
 //   any parameters). Decoded together, split anywhere, they give exactly the keys each gives
 //   alone: no byte that belongs to a key is lost or taken into its neighbour. A key that leaves
 //   the decoder waiting on its own (Esc) is followed by the pause that ends the wait.
+#include <zentrel/screenlib/cp437.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +18,6 @@
 
 #include "../fuzz_input.h"
 #include "../property.h"
-#include "cp437.h"
 #include "key_decoder.h"
 #include "terminals.h"
 
@@ -84,7 +85,7 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
       if ((value & 0x7F) != 0x1B) bytes += static_cast<char>(value & 0x7F);
       break;
     case 2:  // a character beyond ASCII, mostly one the PC has
-      AppendUtf8(bytes, kind & 0x80 ? zentrel::terminal::detail::kCp437[value | 0x80]
+      AppendUtf8(bytes, kind & 0x80 ? zentrel::kCp437[value | 0x80]
                                     : static_cast<char32_t>(0x80 + value * 61 + in.Byte()));
       break;
     case 3:  // Alt and a character

@@ -9,6 +9,8 @@
 // glyph (a blank where the attribute hides it), each cell in the colours and effects its
 // attribute stands for, and cells of one attribute alike. Whatever the size, the terminal never
 // scrolls and no move leaves it.
+#include <zentrel/screenlib/cp437.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,7 +22,7 @@
 #include "../fuzz_input.h"
 #include "../property.h"
 #include "ansi_terminal.h"
-#include "cp437.h"
+#include "doubled_cell.h"
 #include "output_writer.h"
 #include "renderer.h"
 #include "terminals.h"
@@ -88,11 +90,15 @@ class Check {
       for (int column = 0; column < screen_.columns; ++column) {
         const uint8_t* cell = &screen_.cells[(row * screen_.columns + column) * 2];
         const detail::CellLook look = detail::LookOf(screen_.adapter, cell[1]);
-        const char32_t glyph = look.invisible ? U' ' : detail::kCp437[cell[0]];
+        const uint8_t character = look.invisible ? 0x20 : cell[0];
+        // 40 columns: each cell two terminal columns wide, lines and blocks running on.
+        const detail::GlyphPair glyphs = scale == 1
+                                             ? detail::GlyphPair{zentrel::kCp437[character], U' '}
+                                             : detail::DoubledGlyphs(character);
         for (int half = 0; half < scale; ++half) {
           if (Undrawable(row, column * scale + half)) continue;
           const auto& shown = terminal_.At(row, column * scale + half);
-          Require(shown.glyph == (half == 0 ? glyph : U' '));
+          Require(shown.glyph == (half == 0 ? glyphs.left : glyphs.right));
           Looks(shown.attributes, look, cell[1]);
         }
       }

@@ -3,6 +3,7 @@
 // up to kBlockSlack - 1 bytes past the run, so callers keep that much room behind their buffers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,9 +16,11 @@ namespace pagorn {
 
 inline constexpr std::size_t kBlockSlack = 64;
 
-// Copies n bytes; reads and writes up to 31 bytes beyond them.
+// Copies n bytes; reads and writes up to 63 bytes beyond them. Most lines are copied in one
+// piece of 64 bytes, whatever their length, so the copy does not branch on it.
 inline void CopyBlocks(char* dst, const char* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += 32) std::memcpy(dst + i, src + i, 32);
+  std::memcpy(dst, src, 64);
+  for (std::size_t i = 64; i < n; i += 32) std::memcpy(dst + i, src + i, 32);
 }
 
 // Sets n bytes to c; writes up to 31 bytes beyond them.
@@ -25,28 +28,42 @@ inline void FillBlocks(char* dst, char c, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 32) std::memset(dst + i, c, 32);
 }
 
-// The first c in the n bytes at p, or null; reads up to 63 bytes beyond them. Most lines end
-// within the first 64 bytes, so the loop seldom turns.
-inline const char* FindByte(const char* p, char c, std::size_t n) {
+inline bool IsLineStop(char c) { return c == '\n' || c == '\r' || c == 0 || c == 0x1a; }
+
+// The control characters (below 20h) among the 64 bytes at p, bit i for byte i. Every byte
+// where a line read in text mode stops or needs cooking (newline, CR, NUL, Ctrl-Z) is one;
+// callers pass over the others (tabs, form feeds) themselves.
+inline uint64_t ControlMask(const char* p) {
 #if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(c);
-  const auto mask16 = [&](const char* at) -> uint64_t {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-  };
+  const __m128i top_control = _mm_set1_epi8(0x1f);
+  uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, top_control), block);
+    mask |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(control))} << (16 * k);
+  }
+  return mask;
+#else
+  uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= uint64_t{static_cast<unsigned char>(p[i]) < 0x20} << i;
+  return mask;
+#endif
+}
+
+// The bits below `n` of a mask (n at most 64).
+inline uint64_t LowBits(std::size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
+// The first newline, CR, NUL or Ctrl-Z in the n bytes at p, or n when there is none. Reads up
+// to 63 bytes beyond the n.
+inline std::size_t FindLineStop(const char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 64) {
-    const char* q = p + i;
-    const uint64_t mask =
-        mask16(q) | mask16(q + 16) << 16 | mask16(q + 32) << 32 | mask16(q + 48) << 48;
-    if (mask != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
-      return at < n ? p + at : nullptr;
+    for (uint64_t controls = ControlMask(p + i); controls != 0; controls &= controls - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(controls));
+      if (at >= n) return n;
+      if (IsLineStop(p[at])) return at;
     }
   }
-  return nullptr;
-#else
-  return static_cast<const char*>(std::memchr(p, c, n));
-#endif
+  return n;
 }
 
 }  // namespace pagorn

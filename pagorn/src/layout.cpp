@@ -1,110 +1,100 @@
 // Line layout: offset, cut, page number, justification and translation of one printed line.
 //
 // Every routine keeps its result within the 256-byte line: a line that would need more than 255
-// characters is cut at 255.
+// bytes is cut at 255, never inside a character. In UTF-8 mode the text area is measured in
+// display columns; in byte mode, and for lines that are all ASCII, a column is a byte.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "block_copy.h"
+#include "body_line.h"
 #include "pagorn.h"
 
 namespace pagorn {
 
 namespace {
 
-constexpr int kMaxText = static_cast<int>(kLineSize) - 1;
+// A line buffer with room for block copies behind its text.
+using PaddedLine = std::array<char, kLineSize + kBlockSlack>;
 
-// The line's character at `pos`, with everything past the buffer reading as zero: the text
-// area may reach beyond 256 bytes with large margins.
-unsigned char CharAt(const LineBuf& line, int pos) {
-  return pos < static_cast<int>(kLineSize) ? static_cast<unsigned char>(line[pos]) : 0;
+PaddedLine Padded(const LineBuf& line) {
+  PaddedLine padded{};
+  std::memcpy(padded.data(), line.data(), kLineSize);
+  return padded;
 }
 
 }  // namespace
 
-void Pagorn::AdjustPrintLine(LineBuf& line) {
-  const int ml = s_.MarginLeft;
-  const int mr = s_.MarginRight;
-  LineBuf work;
-  work.fill('\0');
-  std::memset(work.data(), ' ', static_cast<std::size_t>(ml));
-  int out = ml;
-  // Input positions 0 to ML + MR are used; the rest of the line is dropped.
-  const int length = static_cast<int>(std::strlen(line.data()));
-  const int limit = std::min(length, ml + mr + 1);
-  const bool in_area = s_.LineNum <= s_.MarginTop || s_.LineNum >= s_.PageLength - s_.MarginBottom;
-  if (!in_area) {
-    const int n = std::min(limit, kMaxText - out);
-    std::memcpy(work.data() + out, line.data(), static_cast<std::size_t>(std::max(n, 0)));
-  } else {
-    for (int i = 0; i < limit && out < kMaxText;) {
-      if (line[i] == '#' && line[i + 1] == '#') {
-        char number[8];
-        const auto result = std::to_chars(number, number + sizeof number, s_.PageNumber);
-        const int n = std::min(static_cast<int>(result.ptr - number), kMaxText - out);
-        std::memcpy(work.data() + out, number, static_cast<std::size_t>(n));
-        out += n;
-        i += 2;
-      } else {
-        work[out++] = line[i++];
-      }
+Char Pagorn::CharAt(const char* p, std::size_t n) const {
+  if (mode_ == CharMode::kBytes) return {1, 1};
+  return DecodeChar(reinterpret_cast<const unsigned char*>(p), n);
+}
+
+std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out) const {
+  const std::size_t columns = static_cast<std::size_t>(s_.MarginLeft + s_.MarginRight + 1);
+  std::size_t size = s_.MarginLeft;
+  std::size_t used = 0;  // input columns taken
+  for (std::size_t i = 0; i < text.size();) {
+    if (numbers && text[i] == '#' && i + 1 < text.size() && text[i + 1] == '#') {
+      if (used >= columns) break;
+      char number[8];
+      const auto result = std::to_chars(number, number + sizeof number, s_.PageNumber);
+      const std::size_t n =
+          std::min(static_cast<std::size_t>(result.ptr - number), kMaxText - size);
+      std::memcpy(out + size, number, n);
+      size += n;
+      used += 2;
+      i += 2;
+      continue;
     }
+    const Char c = CharAt(text.data() + i, text.size() - i);
+    // A character is taken whole or not at all; combining marks stay with the one before.
+    if (c.columns == 0 ? used > columns : used + c.columns > columns) break;
+    if (size + c.size > static_cast<std::size_t>(kMaxText)) break;
+    std::memcpy(out + size, text.data() + i, c.size);
+    size += c.size;
+    used += c.columns;
+    i += c.size;
   }
-  line = work;
+  return size;
+}
+
+std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
+  if (identity_table_) return size;
+  const bool bytes = mode_ == CharMode::kBytes || IsAscii(text, size);
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t n = bytes ? 1 : CharAt(text + i, size - i).size;
+    // The table holds single-byte characters; the bytes of a UTF-8 character pass unchanged.
+    if (n == 1) {
+      const char c = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(text[i])]);
+      if (c == 0) return i;  // an entry of 0 ends the line where it is met
+      text[i] = c;
+    }
+    i += n;
+  }
+  return size;
+}
+
+void Pagorn::AdjustPrintLine(LineBuf& line) {
+  const std::size_t length = std::strlen(line.data());
+  const PaddedLine text = Padded(line);
+  PaddedLine work;
+  const std::size_t size = PrepareLine({text.data(), length}, work.data());
+  // Block copies leave bytes behind the prepared line: the line is zero there.
+  std::memcpy(line.data(), work.data(), size);
+  std::memset(line.data() + size, 0, kLineSize - size);
 }
 
 void Pagorn::TranslatePrintLine(LineBuf& line) {
-  if (identity_table_) return;
-  // An entry of 0 ends the line where it is written.
-  for (std::size_t i = 0; line[i] != '\0'; ++i) {
-    line[i] = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(line[i])]);
-  }
+  const std::size_t length = std::strlen(line.data());
+  line[TranslateText(line.data(), length)] = '\0';
 }
 
-void Pagorn::PrintOneLine(LineBuf& line) { PrintBodyLine(line, std::strlen(line.data())); }
-
-void Pagorn::PrintBodyLine(LineBuf& line, std::size_t length) {
-  if (shortcuts_ && TryPrintPlainLine(line.data(), length)) return;
-  AdjustPrintLine(line);
-  TranslatePrintLine(line);
-  out_.PutLine(line.data(), std::strlen(line.data()));
-}
-
-bool Pagorn::TryPrintPlainLine(const char* text, std::size_t length) {
-  const int ml = s_.MarginLeft;
-  const int mr = s_.MarginRight;
-  const int limit = std::min(static_cast<int>(length), ml + mr + 1);
-  const bool in_area = s_.LineNum <= s_.MarginTop || s_.LineNum >= s_.PageLength - s_.MarginBottom;
-  // Page numbers and translated newlines take the general road.
-  if (table_makes_newline_ ||
-      (in_area && std::memchr(text, '#', static_cast<std::size_t>(limit)) != nullptr)) {
-    return false;
-  }
-  // The prepared line is the offset and the cut text: build it, translated, right in the output
-  // buffer, the same bytes that AdjustPrintLine and TranslatePrintLine give.
-  const int n = std::min(limit, kMaxText - ml);
-  if (identity_table_) {
-    out_.PutOffsetLine(static_cast<std::size_t>(ml), text, static_cast<std::size_t>(n));
-    return true;
-  }
-  char* out = out_.Reserve(static_cast<std::size_t>(ml + n + 2));
-  int size = 0;
-  // An entry of 0 ends the line where it is met, even among the offset blanks.
-  const char blank = static_cast<char>(s_.CharTbl[' ']);
-  if (blank != 0 || ml == 0) {
-    std::memset(out, blank, static_cast<std::size_t>(ml));
-    size = ml;
-    for (int i = 0; i < n; ++i) {
-      const char c = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(text[i])]);
-      if (c == 0) break;
-      out[size++] = c;
-    }
-  }
-  out[size] = '\r';
-  out[size + 1] = '\n';
-  out_.Commit(static_cast<std::size_t>(size + 2));
-  return true;
+void Pagorn::PrintOneLine(LineBuf& line) {
+  const std::size_t length = std::strlen(line.data());
+  const PaddedLine text = Padded(line);
+  PrintBodyLine({text.data(), length});
 }
 
 void Pagorn::JustifySt(LineBuf& line, int code) {
@@ -139,38 +129,71 @@ void Pagorn::LeftJustifyLine(LineBuf& line) {
 }
 
 void Pagorn::RightJustifyLine(LineBuf& line) {
-  const int ml = s_.MarginLeft;
-  const int mr = s_.MarginRight;
-  // The text area can end past the line buffer (ML + MR + 2 is up to 512); lay it out in full,
-  // then cut.
-  std::array<char, 2 * kLineSize + 8> work{};
-  std::memset(work.data(), ' ', static_cast<std::size_t>(ml + mr + 1));
-  int i = static_cast<int>(std::strlen(line.data()));
-  int j = ml + mr + 2;
-  while (j >= ml && i >= ml) work[j--] = line[i--];
-  // The text's last character lands on ML + MR + 1 and the terminator behind it.
-  const int end = std::min(ml + mr + 2, kMaxText);
-  std::memcpy(line.data(), work.data(), static_cast<std::size_t>(end));
-  line[end] = '\0';
+  const std::size_t ml = s_.MarginLeft;
+  const std::size_t area = ml + s_.MarginRight + 2;  // the text's last column is area - 1
+  const std::size_t length = std::strlen(line.data());
+  // The text from the offset on, less whole characters at its front until it fits the area.
+  std::size_t from = std::min(ml, length);
+  std::size_t width = 0;
+  for (std::size_t i = from; i < length;) {
+    const Char c = CharAt(line.data() + i, length - i);
+    width += c.columns;
+    i += c.size;
+  }
+  while (width > area - ml) {
+    const Char c = CharAt(line.data() + from, length - from);
+    width -= c.columns;
+    from += c.size;
+  }
+  // The text ends on the area's last column; without text the blanks stop one before it.
+  PlaceText(line, from < length ? area - width : area - 1, from, length);
 }
 
 void Pagorn::CenterLine(LineBuf& line) {
-  const int ml = s_.MarginLeft;
-  const int mr = s_.MarginRight;
-  int s = ml;
-  while (s <= ml + mr && CharAt(line, s) < 0x20) ++s;
-  int e = ml + mr;
-  while (e >= ml && CharAt(line, e) < 0x20) --e;
-  if (s >= e) return;
-  const int half = (e - s) / 2;
+  const std::size_t ml = s_.MarginLeft;
+  const std::size_t last = ml + s_.MarginRight;  // last column of the text area
+  const std::size_t length = std::strlen(line.data());
+  // The text: the characters from the offset that lie within the area, less those below 20h
+  // at both ends; [first, end) in bytes, `columns` wide, `count` characters.
+  std::size_t first = 0, end = 0, columns = 0, count = 0, counted = 0;
+  std::size_t column = 0, first_column = 0;
+  for (std::size_t i = 0; i < length;) {
+    const Char c = CharAt(line.data() + i, length - i);
+    if (column + c.columns > last + 1) break;
+    if (i >= ml && (counted > 0 || static_cast<unsigned char>(line[i]) >= 0x20)) {
+      if (counted == 0) {
+        first = i;
+        first_column = column;
+      }
+      ++counted;
+      if (static_cast<unsigned char>(line[i]) >= 0x20) {
+        end = i + c.size;
+        columns = column + c.columns - first_column;
+        count = counted;
+      }
+    }
+    column += c.columns;
+    i += c.size;
+  }
+  if (count <= 1) return;  // an empty text and a text of one character are not moved
+  const int half = static_cast<int>(columns - 1) / 2;
+  const int ml_signed = static_cast<int>(ml);
   // A text too wide for the area starts at the left edge.
-  const int start = std::max(ml + (mr - ml) / 2 - half - 1, 0);
-  LineBuf work;
-  work.fill('\0');
-  const int blanks = std::min(start, kMaxText);
-  std::memset(work.data(), ' ', static_cast<std::size_t>(blanks));
-  const int n = std::min(e - s + 1, kMaxText - blanks);
-  std::memcpy(work.data() + blanks, line.data() + s, static_cast<std::size_t>(n));
+  const int start = std::max(ml_signed + (s_.MarginRight - ml_signed) / 2 - half - 1, 0);
+  PlaceText(line, static_cast<std::size_t>(start), first, end);
+}
+
+void Pagorn::PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const {
+  LineBuf work{};
+  std::size_t size = std::min(blanks, static_cast<std::size_t>(kMaxText));
+  std::memset(work.data(), ' ', size);
+  for (std::size_t i = from; i < end;) {
+    const Char c = CharAt(line.data() + i, end - i);
+    if (size + c.size > static_cast<std::size_t>(kMaxText)) break;
+    std::memcpy(work.data() + size, line.data() + i, c.size);
+    size += c.size;
+    i += c.size;
+  }
   line = work;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "block_copy.h"
+#include "body_line.h"
 #include "pagorn.h"
 #include "parse.h"
 
@@ -40,35 +42,37 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 }  // namespace
 
-void Pagorn::PrintDocument(TextReader& in) {
-  LineBuf line;
-  std::string_view piece;
-  bool clean;
-  while (!out_.failed() && in.NextLine(kDocReadSize - 1, piece, clean)) {
-    // Most lines are body lines on a page whose header block is out: they go straight from the
-    // read to the output, as XlateLine would print them.
-    const std::size_t length = piece.size() - (piece.back() == '\n' ? 1 : 0);
-    if (shortcuts_ && clean && piece[0] != '.' && s_.LineNum > s_.MarginTop) {
-      // Above the footer area and before LastLine, with an identity table, a body line is just
-      // the offset and the cut text.
-      if (identity_table_ && s_.LineNum < s_.LastLine &&
-          s_.LineNum < s_.PageLength - s_.MarginBottom) {
-        const std::size_t ml = s_.MarginLeft;
-        const std::size_t n = std::min({length, ml + s_.MarginRight + 1, kLineSize - 1 - ml});
-        out_.PutOffsetLine(ml, piece.data(), n);
-        AdvanceLine();
-        continue;
-      }
-      if (s_.LineNum <= s_.LastLine && TryPrintPlainLine(piece.data(), length)) {
-        AdvanceLine();
-        continue;
-      }
-    }
-    // The same as zeroing the buffer before the read.
-    std::memcpy(line.data(), piece.data(), piece.size());
-    std::memset(line.data() + piece.size(), 0, kLineSize - piece.size());
-    XlateLine(line);
+// Inlined into the document loop, which runs it once per line.
+[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text) {
+  if (!text.empty() && text[0] == '.') {
+    // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
+    LineBuf command{};
+    std::memcpy(command.data(), text.data(), text.size());
+    ProcessDotCmd(command.data());
+    return;
   }
+  while (s_.LineNum <= s_.MarginTop) {
+    // The tables end at line 119; a header area reaching beyond prints empty lines there.
+    if (s_.LineNum < kTableLines) {
+      PrintHeaderOrFooter(s_.Headers[s_.LineNum], s_.Justify[s_.LineNum][0]);
+    } else {
+      out_.PutLine("", 0);
+    }
+    s_.LineNum = Next(s_.LineNum);
+  }
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
+  AdvanceLine();
+}
+
+void Pagorn::PrintDocument(TextReader& in) {
+  if (mode_ == CharMode::kUtf8) {
+    in.SkipByteOrderMark();
+    in.set_whole_characters(true);
+  }
+  in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
+    XlateText(line.text);
+    return !out_.failed();
+  });
 }
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
@@ -86,22 +90,10 @@ void Pagorn::XlateLine(LineBuf& line) {
   line[kLineSize - 1] = '\0';
   std::size_t length = std::strlen(line.data());
   // An empty read (a NUL at the start) has no last character to remove.
-  if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-  if (line[0] == '.') {
-    ProcessDotCmd(line.data());
-    return;
-  }
-  while (s_.LineNum <= s_.MarginTop) {
-    // The tables end at line 119; a header area reaching beyond prints empty lines there.
-    if (s_.LineNum < kTableLines) {
-      PrintHeaderOrFooter(s_.Headers[s_.LineNum], s_.Justify[s_.LineNum][0]);
-    } else {
-      out_.PutLine("", 0);
-    }
-    s_.LineNum = Next(s_.LineNum);
-  }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(line, length);
-  AdvanceLine();
+  if (length > 0 && line[length - 1] == '\n') --length;
+  std::array<char, kLineSize + kBlockSlack> text{};
+  std::memcpy(text.data(), line.data(), length);
+  XlateText({text.data(), length});
 }
 
 void Pagorn::AdvanceLine() {

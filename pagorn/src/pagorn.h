@@ -11,6 +11,7 @@
 #include <string>
 
 #include "text_io.h"
+#include "utf8.h"
 
 namespace pagorn {
 
@@ -49,14 +50,21 @@ class Pagorn {
  public:
   explicit Pagorn(TextWriter& out);
 
-  // With shortcuts off, every line takes the general road of XlateLine and the layout routines;
-  // the output is the same, which tests and the fuzzer check.
-  void set_shortcuts(bool on) { shortcuts_ = on; }
+  // Every line takes the same road now; the switch stays for callers that compared two roads.
+  void set_shortcuts(bool) {}
+
+  // How characters are counted; byte mode unless set.
+  void set_char_mode(CharMode mode) { mode_ = mode; }
+  // Where warnings about the parameter file go, and the name they give it; none unless set.
+  void set_warnings(OutputSink* sink, std::string parm_name = kParmFileName) {
+    warnings_ = sink;
+    parm_name_ = std::move(parm_name);
+  }
 
   PagornState& state() { return s_; }
   const PagornState& state() const { return s_; }
 
-  // Parameter file and printer set-up.
+  // Parameter file and printer set-up. A file that is not there is passed over in silence.
   void SetPrtFileDefParms(const std::string& path = kParmFileName);
   void ReadParms(TextReader& in);
   static int StripLine(const char* line);
@@ -86,28 +94,58 @@ class Pagorn {
   void CenterLine(LineBuf& line);
 
  private:
+  // XlateLine for a line without its newline.
+  void XlateText(std::string_view text);
   void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
-  // PrintOneLine for a line of known length.
-  void PrintBodyLine(LineBuf& line, std::size_t length);
-  // Prints a body line that needs no page number and no newline translation straight into the
-  // output buffer; false, with nothing done, for any other line.
-  bool TryPrintPlainLine(const char* text, std::size_t length);
+  // The one road of a body line to the output: prepared and translated in the output buffer.
+  // The text may be read up to kBlockSlack bytes past its end.
+  void PrintBodyLine(std::string_view text);
+  // Offset, cut and page number of `text` into `out` (room for 255 bytes and kBlockSlack
+  // more); returns the prepared line's length. Reads up to kBlockSlack bytes past the text.
+  std::size_t PrepareLine(std::string_view text, char* out) const;
+  // PrepareLine character by character: page numbers, or a UTF-8 text that is cut. Kept out
+  // of line, away from the common road.
+  [[gnu::noinline]] std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
+  // Maps the single-byte characters of a line through CharTbl in place; returns the length
+  // that is left, since an entry of 0 ends the line.
+  std::size_t TranslateText(char* text, std::size_t size) const;
+  Char CharAt(const char* p, std::size_t n) const;
+  // Makes the line `blanks` blanks followed by its whole characters from byte `from` to `end`,
+  // as far as 255 bytes hold them.
+  void PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const;
+  // The page line lies where "##" is a page number: the header or the footer area.
+  bool InNumberArea() const;
   // The page counters after a body line: the footer block and the page end when it is due.
   void AdvanceLine();
   // Keeps the two facts about CharTbl that let body lines skip work.
   void NoteTableChange();
+  // Sets one CharTbl entry from a "from,to" value; says what was wrong with it, or "".
+  std::string ApplyTranslation(const char* line);
+  // Sends the codes of an initialisation string; false when one did not fit a byte.
+  bool SendInitString(const char* line);
+  // The checks of a finished parameter file, and one warning line about its line `line_no`.
+  void CheckSettings();
+  void Warn(int line_no, const std::string& message);
 
   TextWriter& out_;
   PagornState s_;
-  bool shortcuts_ = true;
+  CharMode mode_ = CharMode::kBytes;
+  OutputSink* warnings_ = nullptr;
+  std::string parm_name_ = kParmFileName;
   bool identity_table_ = true;        // every character but NUL maps to itself
   bool table_makes_newline_ = false;  // some character other than a newline maps to one
 };
 
-// The whole program: arguments, parameter file, document. `parm_path` is where the parameter
-// file is looked for ("pagorn.pfd" in the current directory for the real program). Messages
-// about failed writes go to `err`. Returns the exit status.
-int RunPagorn(int argc, const char* const* argv, OutputSink& out, OutputSink& err,
-              const std::string& parm_path = kParmFileName);
+// Where the whole program runs: what the locale says about characters, and where the parameter
+// file is looked for ("pagorn.pfd" in the current directory for the real program).
+struct RunSetting {
+  CharMode locale_mode = CharMode::kBytes;
+  std::string parm_path = kParmFileName;
+};
+
+// The whole program: options, parameter file, document. `in` is what the document "-" reads;
+// usage errors, warnings and reasons go to `err`. Returns the exit status.
+int RunPagorn(int argc, const char* const* argv, InputSource& in, OutputSink& out, OutputSink& err,
+              const RunSetting& setting = {});
 
 }  // namespace pagorn

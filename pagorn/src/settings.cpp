@@ -1,6 +1,8 @@
 // Settings, the parameter file "pagorn.pfd", translation entries and the printer set-up string.
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "pagorn.h"
 #include "parse.h"
@@ -63,67 +65,155 @@ int Pagorn::StripLine(const char* line) {
   return i;
 }
 
-void Pagorn::TranslateChar(const char* line) {
+void Pagorn::TranslateChar(const char* line) { ApplyTranslation(line); }
+
+std::string Pagorn::ApplyTranslation(const char* line) {
   // The value field is the 8 characters at the value; a short text is padded with zeros.
   char field[9] = {};
   std::strncpy(field, line + StripLine(line), 8);
   const int32_t from = ReadNumber(field);
   const char* comma = std::strchr(field, ',');
   // The table has 256 entries and the field is all there is: anything else changes nothing.
-  if (comma == nullptr || from < 0 || from > 255) return;
-  s_.CharTbl[static_cast<std::size_t>(from)] = static_cast<uint8_t>(ReadNumber(comma + 1));
+  if (comma == nullptr) {
+    const std::string shown(field, std::strcspn(field, "\n"));
+    return "\"" + shown + "\" has no comma in its first 8 characters; ignored";
+  }
+  if (from < 0 || from > 255)
+    return "character " + std::to_string(from) + " is not 0 to 255; ignored";
+  const int32_t to = ReadNumber(comma + 1);
+  s_.CharTbl[static_cast<std::size_t>(from)] = static_cast<uint8_t>(to);
   NoteTableChange();
+  if (to < 0 || to > 255) {
+    return "code " + std::to_string(to) + " is not 0 to 255; taken as " +
+           std::to_string(static_cast<uint8_t>(to));
+  }
+  return "";
 }
 
-void Pagorn::InitPrinter(const char* line) {
+void Pagorn::InitPrinter(const char* line) { SendInitString(line); }
+
+bool Pagorn::SendInitString(const char* line) {
   const char* p = std::strchr(line, '=');
-  if (p == nullptr) return;
+  if (p == nullptr) return true;
   ++p;
   while (*p == ' ') ++p;
-  if (*p == '\0') return;
+  if (*p == '\0') return true;
   ++p;  // the backslash that introduces the first code
+  bool fit = true;
   while (*p != '\0' && *p != '\n' && *p != ';') {
     const int32_t code = ReadNumber(p);
+    fit = fit && code >= 0 && code <= 255;
     while (*p != '\0' && *p != '\\' && *p != ';') ++p;
     out_.PutChar(static_cast<char>(static_cast<uint8_t>(code)));
     if (*p == '\\') ++p;
   }
+  return fit;
 }
 
 void Pagorn::SetPrtFileDefParms(const std::string& path) {
-  std::unique_ptr<TextReader> in = TextReader::OpenForUpdate(path);
-  if (in) ReadParms(*in);
+  int error = 0;
+  std::unique_ptr<FdSource> file = FdSource::Open(path, error);
+  if (!file) {
+    // No parameter file is the usual case; one that is there but cannot be read is worth a word.
+    if (error != ENOENT && error != ENOTDIR)
+      Warn(0, std::string("cannot read it: ") + std::strerror(error));
+    return;
+  }
+  TextReader in(*file);
+  ReadParms(in);
+  if (in.error() != 0) Warn(0, std::string("read error: ") + std::strerror(in.error()));
 }
 
+void Pagorn::Warn(int line_no, const std::string& message) {
+  if (warnings_ == nullptr) return;
+  std::string text = "pagorn: " + parm_name_;
+  if (line_no > 0) text += ":" + std::to_string(line_no);
+  text += ": " + message + "\n";
+  warnings_->Write(text.data(), text.size());
+}
+
+namespace {
+
+// A byte setting and how a value maps to it: the setting holds value - bias, kept to 8 bits.
+struct ByteSetting {
+  const char* keyword;
+  std::size_t length;
+  uint8_t PagornState::*field;
+  int bias;
+  bool sets_last_line;
+};
+
+constexpr ByteSetting kByteSettings[] = {
+    {"formfeed", 8, &PagornState::FormFeed, 0, false},
+    {"pagelen", 7, &PagornState::PageLength, 0, true},
+    {"mt", 2, &PagornState::MarginTop, 0, false},
+    {"mb", 2, &PagornState::MarginBottom, 0, true},
+    {"mr", 2, &PagornState::MarginRight, 1, false},
+    {"po", 2, &PagornState::MarginLeft, 1, false},
+};
+
+// The keyword part of a line with "=", for the message about an unknown one.
+std::string KeywordOf(const char* line) {
+  std::string name(line, static_cast<std::size_t>(std::strchr(line, '=') - line));
+  while (!name.empty() && IsSpace(name.back())) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
 void Pagorn::ReadParms(TextReader& in) {
+  if (mode_ == CharMode::kUtf8) in.SkipByteOrderMark();
   LineBuf line;
-  for (;;) {
+  for (int line_no = 1;; ++line_no) {
     line.fill('\0');
     if (!in.ReadLine(line.data(), kParmReadSize)) break;
     const char* text = line.data();
-    const auto value = [&] { return static_cast<uint32_t>(ReadNumber(text + StripLine(text))); };
-    const auto recompute_last_line = [&] {
-      s_.LastLine = static_cast<int16_t>(s_.PageLength - s_.MarginBottom);
-    };
-    if (StartsWithWord(text, "formfeed", 8)) {
-      s_.FormFeed = static_cast<uint8_t>(value());
-    } else if (StartsWithWord(text, "pagelen", 7)) {
-      s_.PageLength = static_cast<uint8_t>(value());
-      recompute_last_line();
-    } else if (StartsWithWord(text, "mt", 2)) {
-      s_.MarginTop = static_cast<uint8_t>(value());
-    } else if (StartsWithWord(text, "mb", 2)) {
-      s_.MarginBottom = static_cast<uint8_t>(value());
-      recompute_last_line();
-    } else if (StartsWithWord(text, "mr", 2)) {
-      s_.MarginRight = static_cast<uint8_t>(value() - 1);
-    } else if (StartsWithWord(text, "po", 2)) {
-      s_.MarginLeft = static_cast<uint8_t>(value() - 1);
-    } else if (StartsWithWord(text, "xl", 2)) {
-      TranslateChar(text);
-    } else if (StartsWithWord(text, "initstring", 10)) {
-      InitPrinter(text);
+    // The keywords in the order they are tried; the first that matches decides.
+    const ByteSetting* setting = nullptr;
+    for (const ByteSetting& b : kByteSettings) {
+      if (StartsWithWord(text, b.keyword, b.length)) {
+        setting = &b;
+        break;
+      }
     }
+    if (setting != nullptr) {
+      const int32_t value = ReadNumber(text + StripLine(text));
+      const uint8_t kept = static_cast<uint8_t>(static_cast<uint32_t>(value) - setting->bias);
+      s_.*(setting->field) = kept;
+      if (setting->sets_last_line) {
+        s_.LastLine = static_cast<int16_t>(s_.PageLength - s_.MarginBottom);
+      }
+      if (value < setting->bias || value > 255 + setting->bias) {
+        Warn(line_no, std::string(setting->keyword, setting->length) + "=" + std::to_string(value) +
+                          " is not " + std::to_string(setting->bias) + " to " +
+                          std::to_string(255 + setting->bias) + "; taken as " +
+                          std::to_string(kept + setting->bias));
+      }
+    } else if (StartsWithWord(text, "xl", 2)) {
+      if (const std::string problem = ApplyTranslation(text); !problem.empty()) {
+        Warn(line_no, "xl: " + problem);
+      }
+    } else if (StartsWithWord(text, "initstring", 10)) {
+      if (!SendInitString(text))
+        Warn(line_no, "initstring: a code is not 0 to 255; its low 8 bits are sent");
+    } else if (std::strchr(text, '=') != nullptr) {
+      Warn(line_no, "unknown setting \"" + KeywordOf(text) + "\"; line ignored");
+    }
+  }
+  CheckSettings();
+}
+
+void Pagorn::CheckSettings() {
+  const int ml = s_.MarginLeft;
+  const int mr = s_.MarginRight;
+  if (s_.MarginTop >= s_.LastLine) {
+    Warn(0, "no page has room for a body line: " + std::to_string(s_.MarginTop) +
+                " header lines, footers from page line " + std::to_string(s_.LastLine));
+  }
+  if (2 * ml + mr + 1 > static_cast<int>(kLineSize) - 1 ||
+      ml + mr + 2 > static_cast<int>(kLineSize) - 1) {
+    Warn(0, "po=" + std::to_string(ml + 1) + " and mr=" + std::to_string(mr + 1) +
+                " need lines longer than 255 characters; they are cut at 255");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "block_copy.h"
+#include "utf8.h"
 
 namespace pagorn {
 
@@ -95,124 +96,177 @@ void TextWriter::PutLine(const char* text, std::size_t size) {
   PutRaw("\r\n", 2);
 }
 
-TextReader::TextReader(std::string_view data)
-    : capacity_(std::min(kCapacity, std::max<std::size_t>(data.size(), 1))),
-      owned_(new char[capacity_ + kBlockSlack]()),
-      memory_(data.data()),
-      memory_left_(data.size()),
-      buffer_(owned_.get()) {}
-
-TextReader::TextReader(int fd, std::size_t capacity)
-    : fd_(fd),
-      capacity_(capacity),
-      owned_(new char[capacity + kBlockSlack]()),
-      buffer_(owned_.get()) {}
-
-TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
+FdSource::~FdSource() {
+  if (owned_) ::close(fd_);
 }
 
-std::unique_ptr<TextReader> TextReader::OpenForUpdate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+long FdSource::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) {
+      error_ = errno;
+      return -1;
+    }
+  }
+}
+
+std::unique_ptr<FdSource> FdSource::Open(const std::string& path, int& error) {
+  // Reading only: a read-only file, a pipe or a FIFO is a document like any other, and nothing
+  // is ever written to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
   struct stat st {};
-  // The superuser may open a read-only file for update; it still counts as read-only.
-  if (::fstat(fd, &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
     return nullptr;
   }
-  // A buffer no larger than the file needs: clearing a megabyte for a short document is most of
-  // the time a short run takes.
-  const std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
-  return std::unique_ptr<TextReader>(
-      new TextReader(fd, std::clamp(size, kSmallFileCapacity, kCapacity)));
+  return std::make_unique<FdSource>(fd, true);
 }
 
-void TextReader::Cook(std::size_t from) {
-  if (void* z = std::memchr(buffer_ + from, kCtrlZ, end_ - from)) {
-    end_ = static_cast<std::size_t>(static_cast<char*>(z) - buffer_);
-    at_end_ = true;
-  }
-  char* cr = static_cast<char*>(std::memchr(buffer_ + from, '\r', end_ - from));
-  if (cr == nullptr) return;
-  char* out = cr;
-  for (const char* in = cr; in < buffer_ + end_; ++in) {
-    if (*in != '\r') *out++ = *in;
-  }
-  end_ = static_cast<std::size_t>(out - buffer_);
+long MemorySource::Read(char* buffer, std::size_t size) {
+  const std::size_t n = std::min(size, rest_.size());
+  std::memcpy(buffer, rest_.data(), n);
+  rest_.remove_prefix(n);
+  return static_cast<long>(n);
+}
+
+TextReader::TextReader(InputSource* source, std::size_t capacity)
+    : source_(source),
+      capacity_(capacity),
+      storage_(new (std::align_val_t{4096}) char[capacity + kBlockSlack]()),
+      buffer_(storage_.get()) {}
+
+TextReader::TextReader(InputSource& source) : TextReader(&source, kCapacity) {}
+
+TextReader::TextReader(std::string_view data)
+    : TextReader(nullptr, std::min(kCapacity, std::max<std::size_t>(data.size(), 1))) {
+  owned_source_ = std::make_unique<MemorySource>(data);
+  source_ = owned_source_.get();
 }
 
 void TextReader::Refill() {
   if (begin_ > 0) {
     std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
     end_ -= begin_;
-    if (first_nul_ != kNone) first_nul_ -= begin_;
     begin_ = 0;
   }
-  const std::size_t start = end_;
-  while (!at_end_ && end_ == start) {
-    if (fd_ >= 0) {
-      const ssize_t got = ::read(fd_, buffer_ + end_, capacity_ - end_);
-      if (got < 0 && errno == EINTR) continue;
-      // A read error ends the input as its end would.
-      if (got <= 0) {
-        at_end_ = true;
-        break;
-      }
-      end_ += static_cast<std::size_t>(got);
-    } else {
-      if (memory_left_ == 0) {
-        at_end_ = true;
-        break;
-      }
-      const std::size_t n = std::min(capacity_ - end_, memory_left_);
-      std::memcpy(buffer_ + end_, memory_, n);
-      memory_ += n;
-      memory_left_ -= n;
-      end_ += n;
-    }
-    Cook(start);
+  if (at_end_ || end_ == capacity_) return;
+  const long got = source_->Read(buffer_ + end_, capacity_ - end_);
+  // A read error ends the input as its end would; error() keeps the reason.
+  if (got <= 0) {
+    if (got < 0) error_ = source_->error();
+    at_end_ = true;
+    return;
   }
-  if (first_nul_ == kNone && end_ > start) {
-    if (const void* nul = std::memchr(buffer_ + start, 0, end_ - start)) {
-      first_nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_);
-    }
+  end_ += static_cast<std::size_t>(got);
+}
+
+void TextReader::SkipByteOrderMark() {
+  const std::size_t size = sizeof kByteOrderMark - 1;
+  while (end_ - begin_ < size && !at_end_ && end_ < capacity_) Refill();
+  if (end_ - begin_ >= size && std::memcmp(buffer_ + begin_, kByteOrderMark, size) == 0) {
+    begin_ += size;
   }
 }
 
-void TextReader::FindNextNul() {
-  const void* nul = std::memchr(buffer_ + begin_, 0, end_ - begin_);
-  first_nul_ =
-      nul == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_);
+bool TextReader::FindStops() {
+  if (scanned_ >= end_) return false;
+  const std::size_t stop = std::min(end_, scanned_ + kStretch);
+  std::size_t count = 0;
+  for (std::size_t at = scanned_; at < stop; at += 64) {
+    uint64_t mask = ControlMask(buffer_ + at) & LowBits(stop - at);
+    // Most blocks hold a newline or two: the first two places are written without a branch.
+    for (int k = 0; k < 2; ++k) {
+      stops_[count] = static_cast<uint32_t>(
+          at + static_cast<std::size_t>(__builtin_ctzll(mask | (uint64_t{1} << 63))));
+      count += mask != 0;
+      mask &= mask - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      stops_[count++] = static_cast<uint32_t>(at + static_cast<std::size_t>(__builtin_ctzll(mask)));
+    }
+  }
+  scanned_ = stop;
+  stop_next_ = 0;
+  stop_count_ = count;
+  return true;
 }
 
-bool TextReader::NextLineSlow(std::size_t max, std::string_view& piece, bool& clean) {
-  for (;;) {
-    const std::size_t avail = end_ - begin_;
-    const std::size_t look = std::min(max, avail);
-    const char* start = buffer_ + begin_;
-    std::size_t n;
-    if (const char* nl = FindByte(start, '\n', look)) {
-      n = static_cast<std::size_t>(nl - start) + 1;
-    } else if (avail >= max || at_end_) {
-      n = look;
-    } else {
-      Refill();  // a piece never ends at the edge of the buffer, only at the input's end
+bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
+  const char* start = buffer_ + begin_;
+  const std::size_t avail = end_ - begin_;
+  // One byte more than max: a CR may stand between the last character and the newline.
+  const std::size_t look = std::min(max + 1, avail);
+  const std::size_t at = FindLineStop(start, look);
+  if (at < look && at < max) {
+    if (start[at] == '\n') return Take(at, at + 1, true, line);
+    if (start[at] == '\r' && at + 1 < avail && start[at + 1] == '\n') {
+      return Take(at, at + 2, true, line);
+    }
+  }
+  // A piece of a long line: the first max characters hold nothing that needs cooking.
+  if (at >= max) {
+    const std::size_t n = whole_characters_ ? WholeCharacters(start, max, avail) : max;
+    return Take(n, n, false, line);
+  }
+  return NextLineSlow(max, line);
+}
+
+std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::size_t avail) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(start);
+  // A UTF-8 character is at most 4 bytes: its first byte lies among the last 3 of the piece if
+  // the piece would cut it.
+  for (std::size_t back = 1; back <= 3 && back < n; ++back) {
+    const unsigned char b = bytes[n - back];
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const Char c = DecodeChar(bytes + n - back, avail - (n - back));
+    return c.size > back ? n - back : n;
+  }
+  return n;
+}
+
+bool TextReader::NextLineSlow(std::size_t max, TextLine& line) {
+  std::size_t n = 0;
+  while (n < max) {
+    if (begin_ == end_) {
+      if (at_end_) break;
+      Refill();
       continue;
     }
-    if (n == 0) return false;
-    Take(n, piece, clean);
-    return true;
+    const char c = buffer_[begin_];
+    if (c == kCtrlZ) {
+      at_end_ = true;
+      begin_ = end_;
+      break;
+    }
+    ++begin_;
+    if (c == '\r') continue;
+    cooked_[n++] = c;
+    if (c == '\n') break;
   }
+  if (n == 0) return false;
+  const void* nul_at = std::memchr(cooked_, 0, n);
+  const bool nul = nul_at != nullptr;
+  const std::size_t text =
+      nul ? static_cast<std::size_t>(static_cast<const char*>(nul_at) - cooked_) : n;
+  const bool newline = !nul && cooked_[n - 1] == '\n';
+  line = {std::string_view(cooked_, newline ? n - 1 : text), newline};
+  return true;
 }
 
-std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
-  std::string_view piece;
-  bool clean;
-  if (size == 0 || !NextLine(size - 1, piece, clean)) return 0;
-  std::memcpy(buffer, piece.data(), piece.size());
-  buffer[piece.size()] = '\0';
-  return piece.size();
+bool TextReader::ReadLine(char* buffer, std::size_t size) {
+  TextLine line;
+  if (size == 0 || !NextLine(size - 1, line)) return false;
+  std::memcpy(buffer, line.text.data(), line.text.size());
+  std::size_t n = line.text.size();
+  if (line.newline) buffer[n++] = '\n';
+  buffer[n] = '\0';
+  return true;
 }
 
 }  // namespace pagorn

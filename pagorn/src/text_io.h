@@ -1,17 +1,20 @@
 // DOS text-mode input and output for pagorn.
 //
-// Output: every "\n" leaves the program as CR LF, gathered in one large buffer and handed to a
-// sink in big blocks. Input: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the
-// way fgets reads them.
+// Output: every "\n" leaves the program as CR LF, gathered in one buffer and handed to a sink in
+// big blocks. Input: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the way
+// fgets reads them.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "block_copy.h"
+#include "utf8.h"
 
 namespace pagorn {
 
@@ -36,13 +39,52 @@ class FdSink : public OutputSink {
   int error_ = 0;
 };
 
+// Where the bytes of a document come from. Read returns how many bytes it put into `buffer`
+// (at most `size`), 0 at the end, or -1 after an error, which error() then tells (an errno).
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual long Read(char* buffer, std::size_t size) = 0;
+  virtual int error() const { return 0; }
+};
+
+// Reads a file descriptor; closes it at the end when it owns it.
+class FdSource : public InputSource {
+ public:
+  FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~FdSource() override;
+  FdSource(const FdSource&) = delete;
+  FdSource& operator=(const FdSource&) = delete;
+  long Read(char* buffer, std::size_t size) override;
+  int error() const override { return error_; }
+
+  // Opens `path` for reading only. Null, with the errno value in `error`, for a file that cannot
+  // be opened or that is a directory.
+  static std::unique_ptr<FdSource> Open(const std::string& path, int& error);
+
+ private:
+  int fd_;
+  bool owned_;
+  int error_ = 0;
+};
+
+// Bytes in memory, read as if they were a file's (the fuzzer and tests use this).
+class MemorySource : public InputSource {
+ public:
+  explicit MemorySource(std::string_view data) : rest_(data) {}
+  long Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string_view rest_;
+};
+
 // Buffered text-mode writer. After the first failed write it drops everything: the caller
 // checks failed() and stops.
 class TextWriter {
  public:
   // Room for one line of up to 255 bytes that are all newlines, plus its own CR LF.
   static constexpr std::size_t kLineReserve = 2 * 256 + 2;
-  static constexpr std::size_t kDefaultCapacity = 1024 * 1024;
+  static constexpr std::size_t kDefaultCapacity = 128 * 1024;
 
   // `capacity` is the size of the buffer handed to the sink in one piece; at least kLineReserve.
   explicit TextWriter(OutputSink& sink, std::size_t capacity = kDefaultCapacity);
@@ -59,26 +101,14 @@ class TextWriter {
   void PutLine(const char* text, std::size_t size);
   bool Flush();
 
-  // Direct access for the hot path: Reserve(n) gives room for n raw bytes (n at most
-  // kLineReserve) and kBlockSlack more behind them, Commit(n) keeps the first n. No newline
-  // conversion happens here.
-  char* Reserve(std::size_t n) {
-    if (capacity_ - used_ < n) Spill();
+  // Direct access for the line layout: Reserve() gives room for kLineReserve raw bytes and
+  // kBlockSlack more behind them, Commit(n) keeps the first n. No newline conversion happens
+  // here.
+  char* Reserve() {
+    if (capacity_ - used_ < kLineReserve) Spill();
     return buffer_.get() + used_;
   }
   void Commit(std::size_t n) { used_ += n; }
-
-  // `blanks` blanks, `n` characters of `text` and CR LF, at most 255 characters before the CR LF,
-  // none of them a newline. Reads up to 31 bytes past the n, which must lie inside the caller's
-  // buffer.
-  void PutOffsetLine(std::size_t blanks, const char* text, std::size_t n) {
-    char* out = Reserve(blanks + n + 2);
-    FillBlocks(out, ' ', blanks);
-    CopyBlocks(out + blanks, text, n);
-    out[blanks + n] = '\r';
-    out[blanks + n + 1] = '\n';
-    Commit(blanks + n + 2);
-  }
 
   bool failed() const { return failed_; }
   int error() const { return sink_.error(); }
@@ -94,67 +124,148 @@ class TextWriter {
   bool failed_ = false;
 };
 
-// Reads a file, or bytes in memory, in DOS text mode. Its buffer keeps kBlockSlack bytes behind
-// the input, so the pieces it hands out may be read in blocks.
+// One piece of a document as fgets reads it, CR bytes dropped.
+struct TextLine {
+  std::string_view text;  // up to the newline or the first NUL byte, neither included
+  bool newline;           // the piece ends with a newline and holds no NUL byte
+};
+
+// Reads a source in DOS text mode. Its buffer keeps kBlockSlack bytes behind the input, so the
+// lines it hands out may be read in blocks.
 class TextReader {
  public:
-  // Reads the bytes of `data` as if they were a file's (the fuzzer and tests use this).
+  explicit TextReader(InputSource& source);
+  // Reads the bytes of `data`.
   explicit TextReader(std::string_view data);
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens `path` for reading and update. A missing file, one that cannot be opened for writing,
-  // and one without any write permission bit (a read-only file, whoever we run as) give null.
-  static std::unique_ptr<TextReader> OpenForUpdate(const std::string& path);
+  // Steps over a UTF-8 byte-order mark at the start of the input, if there is one.
+  void SkipByteOrderMark();
+  // Ends the pieces of a long line before a UTF-8 character they would cut, not after exactly
+  // `max` bytes.
+  void set_whole_characters(bool on) { whole_characters_ = on; }
 
   // Reads at most size - 1 characters into `buffer`, up to and including a newline, and puts a
-  // terminator behind them. Returns how many were read: 0, leaving the buffer alone, when nothing
-  // could be read.
-  std::size_t ReadLine(char* buffer, std::size_t size);
+  // terminator behind them (the text ends early at a NUL byte). False, leaving the buffer
+  // alone, when nothing could be read.
+  bool ReadLine(char* buffer, std::size_t size);
 
-  // The same read without the copy: `piece` shows at most `max` characters, up to and including
-  // a newline, inside the reader's buffer until the next call. `clean` tells that the piece holds
-  // no NUL byte, so its text is all of it. False at the end of the input.
-  bool NextLine(std::size_t max, std::string_view& piece, bool& clean) {
-    const char* start = buffer_ + begin_;
-    const char* nl = FindByte(start, '\n', std::min(max, end_ - begin_));
-    if (nl == nullptr) return NextLineSlow(max, piece, clean);
-    Take(static_cast<std::size_t>(nl - start) + 1, piece, clean);
-    return true;
+  // The same reads without the copy: hands every piece of at most `max` characters (at most
+  // 255), up to and including a newline, to on_line(const TextLine&) until it returns false or
+  // the input ends. A piece's text stays valid until on_line returns.
+  template <typename OnLine>
+  void ReadLines(std::size_t max, OnLine&& on_line) {
+    // The loop keeps its place in locals: stores into the output cannot touch them, so they
+    // stay in registers.
+    const char* const buffer = buffer_;
+    std::size_t begin = begin_, next = stop_next_, count = stop_count_, end = end_;
+    TextLine line;
+    for (;;) {
+      if (next == count) {
+        begin_ = begin;
+        if (FindStops()) {
+          next = 0;
+          count = stop_count_;
+          continue;
+        }
+      } else {
+        const std::size_t at = stops_[next];
+        if (at < begin) {  // the newline of a CR LF taken with its line
+          ++next;
+          continue;
+        }
+        const std::size_t length = at - begin;
+        std::size_t consumed = 0;
+        if (length < max) {
+          if (buffer[at] == '\n') {
+            consumed = length + 1;
+          } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
+            consumed = length + 2;
+          } else if (!IsLineStop(buffer[at])) {
+            ++next;  // a tab or another control character inside the line
+            continue;
+          }
+        }
+        if (consumed != 0) {
+          line = {std::string_view(buffer + begin, length), true};
+          begin += consumed;
+          ++next;
+          if (!on_line(line)) break;
+          continue;
+        }
+        begin_ = begin;
+      }
+      // Anything else looks at the bytes themselves; the buffer may move, and the control
+      // characters are then found anew.
+      const bool read = NextLineFromHere(max, line);
+      begin = scanned_ = begin_;
+      end = end_;
+      next = count = stop_next_ = stop_count_ = 0;
+      if (!read || !on_line(line)) break;
+    }
+    begin_ = begin;
+    stop_next_ = next;
+    stop_count_ = count;
   }
+
+  bool NextLine(std::size_t max, TextLine& line) {
+    bool read = false;
+    ReadLines(max, [&](const TextLine& piece) {
+      line = piece;
+      read = true;
+      return false;
+    });
+    return read;
+  }
+
+  // The errno value of a failed read, which ended the input; 0 when none failed.
+  int error() const { return error_; }
 
  private:
-  static constexpr std::size_t kCapacity = 1024 * 1024;
-  // A small file's buffer: room for the whole file, and for any line should it grow meanwhile.
-  static constexpr std::size_t kSmallFileCapacity = 64 * 1024;
+  static constexpr std::size_t kCapacity = 128 * 1024;
 
-  TextReader(int fd, std::size_t capacity);
-  // NextLine when the buffer holds no newline within reach.
-  bool NextLineSlow(std::size_t max, std::string_view& piece, bool& clean);
-  void Take(std::size_t n, std::string_view& piece, bool& clean) {
-    piece = std::string_view(buffer_ + begin_, n);
-    clean = first_nul_ == kNone || first_nul_ >= begin_ + n;
-    begin_ += n;
-    if (!clean) FindNextNul();
+  TextReader(InputSource* source, std::size_t capacity);
+
+  // Lists the control characters (see ControlMask) of the next stretch of the buffer in
+  // stops_; false when the buffer holds no more bytes to look at.
+  bool FindStops();
+  bool Take(std::size_t length, std::size_t consumed, bool newline, TextLine& line) {
+    line = {std::string_view(buffer_ + begin_, length), newline};
+    begin_ += consumed;
+    return true;
   }
-  void FindNextNul();
+  // One read from begin_ that looks at the bytes themselves.
+  bool NextLineFromHere(std::size_t max, TextLine& line);
+  // The length of a piece of n bytes at `start` (avail of them in the buffer) that ends before
+  // a UTF-8 character it would cut.
+  static std::size_t WholeCharacters(const char* start, std::size_t n, std::size_t avail);
+  // NextLine for the pieces that need cooking (CR inside, NUL, Ctrl-Z) or more input.
+  bool NextLineSlow(std::size_t max, TextLine& line);
   // Moves the unread bytes to the front and reads more behind them, until some arrive or the
   // input ends.
   void Refill();
-  // Drops CR bytes and cuts the input at a Ctrl-Z in the bytes just read.
-  void Cook(std::size_t from);
 
-  int fd_ = -1;
+  std::unique_ptr<MemorySource> owned_source_;
+  InputSource* source_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> owned_;
-  const char* memory_ = nullptr;  // unread rest of an in-memory input
-  std::size_t memory_left_ = 0;
-  char* buffer_ = nullptr;
+  // Page-aligned: the kernel copies into an aligned buffer at the speed of the memory.
+  struct AlignedFree {
+    void operator()(char* p) const { ::operator delete[](p, std::align_val_t{4096}); }
+  };
+  std::unique_ptr<char[], AlignedFree> storage_;
+  char* buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool at_end_ = false;
-  std::size_t first_nul_ = kNone;  // first NUL byte at or after begin_, if any
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  bool whole_characters_ = false;
+  int error_ = 0;
+  // The places of the control characters in buffer_[.., scanned_), for lines read from begin_
+  // on.
+  static constexpr std::size_t kStretch = 2048;
+  uint32_t stops_[kStretch + 8];
+  std::size_t stop_next_ = 0, stop_count_ = 0;
+  std::size_t scanned_ = 0;
+  char cooked_[256 + kBlockSlack];  // the last piece that needed cooking
 };
 
 }  // namespace pagorn

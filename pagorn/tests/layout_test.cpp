@@ -106,14 +106,14 @@ TEST(PrintOneLineTest, OffsetCutAndTranslation) {
 namespace pagorn::testing {
 namespace {
 
-// Body lines go straight to the output when they need nothing but the offset and the cut; the
-// bytes must be those of the general road through AdjustPrintLine and TranslatePrintLine.
-TEST(ShortcutTest, SameBytesAsTheGeneralRoad) {
+// ASCII documents print the same bytes whether characters are counted as UTF-8 or as bytes.
+TEST(CharModeTest, AsciiIsTheSameInBothModes) {
   std::string document = "..foot63C## end\n..head1 R## top\n";
   for (int i = 0; i < 300; ++i) {
     document +=
         std::string(static_cast<std::size_t>(i % 7 == 0 ? 0 : i), static_cast<char>('a' + i % 26));
     if (i % 11 == 0) document += " ## ";
+    if (i % 17 == 0) document += "\t\f";
     if (i % 37 == 0) document += std::string("x\0y", 3);
     document += i % 13 == 0 ? "\r\n" : "\n";
   }
@@ -129,12 +129,11 @@ TEST(ShortcutTest, SameBytesAsTheGeneralRoad) {
   };
   for (const char* p : parms) {
     std::string outputs[2];
-    for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-      Harness h;
-      h.pagorn.set_shortcuts(shortcuts == 1);
+    for (int utf8 = 0; utf8 < 2; ++utf8) {
+      Harness h(utf8 == 1 ? CharMode::kUtf8 : CharMode::kBytes);
       h.Parms(p);
       h.Document(document);
-      outputs[shortcuts] = h.Output();
+      outputs[utf8] = h.Output();
     }
     EXPECT_EQ(outputs[1], outputs[0]) << p;
   }

@@ -1,45 +1,95 @@
-// The program as a whole: arguments, unavailable files, exit statuses, failed writes.
+// The program as a whole: options, files opened for reading only, messages with their reasons,
+// exit statuses, failed writes.
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <thread>
 
 #include "test_support.h"
 
 namespace pagorn::testing {
 namespace {
 
-TEST(ProgramTest, WrongArgumentCountPrintsNothing) {
-  StringSink out, err;
-  const char* argv[] = {"pagorn", "a", "b"};
-  EXPECT_EQ(RunPagorn(1, argv, out, err, "/nonexistent/pagorn.pfd"), 1);
-  EXPECT_EQ(RunPagorn(3, argv, out, err, "/nonexistent/pagorn.pfd"), 1);
-  EXPECT_EQ(out.bytes, "");
-  EXPECT_EQ(err.bytes, "");
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-TEST(ProgramTest, UnavailableDocuments) {
+TEST(ProgramTest, UsageErrorsGoToStandardError) {
   ScratchDir dir;
-  dir.Write("pagorn.pfd", "initstring=\\27\\69\n");
-  const std::string read_only = dir.Write("read-only.txt", "text\n");
-  ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
-  const std::string cases[] = {dir.path() + "/missing.txt", read_only, dir.path()};
-  for (const std::string& path : cases) {
-    StringSink out, err;
-    const char* argv[] = {"pagorn", path.c_str()};
-    EXPECT_EQ(RunPagorn(2, argv, out, err, dir.path() + "/pagorn.pfd"), 1) << path;
-    // The initialisation bytes were already sent when the document turned out missing.
-    EXPECT_EQ(out.bytes, "\x1b\x45\r\nCannot open file " + path + "\r\n");
-    EXPECT_EQ(err.bytes, "");
+  const std::string doc = dir.Write("doc.txt", "a\n");
+  const std::vector<std::string> cases[] = {{}, {doc, doc}, {"--frobnicate", doc}, {"--"}};
+  for (const auto& args : cases) {
+    const RunResult r = RunArgs(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // nothing reaches the printer
+    EXPECT_NE(r.err.find("Usage: pagorn"), std::string::npos) << r.err;
   }
 }
 
-TEST(ProgramTest, ReadOnlyParameterFileIsIgnored) {
+TEST(ProgramTest, HelpAndVersion) {
+  ScratchDir dir;
+  dir.Write("pagorn.pfd", "initstring=\\27\\69\n");
+  const RunResult help = RunArgs(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(StartsWith(help.out, "Usage: pagorn")) << help.out;
+  EXPECT_EQ(help.err, "");
+  const RunResult version = RunArgs(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(StartsWith(version.out, "pagorn (Zentrel) ")) << version.out;
+  // After "--" a name that looks like an option is a document.
+  dir.Write("--help", "text\n");
+  const RunResult named = RunArgs(dir, {"--", dir.path() + "/--help"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, "\x1b\x45text\r\n");
+}
+
+TEST(ProgramTest, UnavailableDocumentsSayWhy) {
+  ScratchDir dir;
+  dir.Write("pagorn.pfd", "initstring=\\27\\69\n");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{dir.path() + "/missing.txt", "No such file or directory"},
+                        {dir.path(), "Is a directory"}};
+  for (const Case& c : cases) {
+    const RunResult r = RunArgs(dir, {c.path});
+    EXPECT_EQ(r.status, 1) << c.path;
+    // The initialisation bytes were already sent when the document turned out missing; the
+    // message goes with them to the printer, the reason to the user.
+    EXPECT_EQ(r.out, "\x1b\x45\r\nCannot open file " + c.path + "\r\n");
+    EXPECT_EQ(r.err, "pagorn: cannot open " + c.path + ": " + c.reason + "\n");
+  }
+}
+
+TEST(ProgramTest, ReadOnlyFilesAreReadAndLeftAlone) {
   ScratchDir dir;
   const std::string parms = dir.Write("pagorn.pfd", "po=3\n");
+  const std::string doc = dir.Write("doc.txt", "a\r\n");
   ASSERT_EQ(::chmod(parms.c_str(), 0444), 0);
-  const std::string doc = dir.Write("doc.txt", "a\n");
-  StringSink out, err;
-  const char* argv[] = {"pagorn", doc.c_str()};
-  EXPECT_EQ(RunPagorn(2, argv, out, err, parms), 0);
-  EXPECT_EQ(out.bytes, "a\r\n");
+  ASSERT_EQ(::chmod(doc.c_str(), 0444), 0);
+  const RunResult r = RunArgs(dir, {doc});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "  a\r\n");
+  EXPECT_EQ(r.err, "");
+  std::ifstream in(doc, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\r\n");
+}
+
+TEST(ProgramTest, StandardInputAndFifos) {
+  ScratchDir dir;
+  dir.Write("pagorn.pfd", "po=2\n");
+  const RunResult piped = RunArgs(dir, {"-"}, "x\r\ny\n");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, " x\r\n y\r\n");
+  // A FIFO ends when its writer closes it: the document is never opened for writing.
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << Numbered(1, 3); });
+  const RunResult r = RunArgs(dir, {fifo});
+  writer.join();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Dos(Numbered(1, 3, " ")));
 }
 
 TEST(ProgramTest, LongPathIsUsedWhole) {
@@ -47,29 +97,36 @@ TEST(ProgramTest, LongPathIsUsedWhole) {
   const std::string sub = dir.path() + "/" + std::string(120, 'd');
   ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
   const std::string doc = dir.Write(std::string(120, 'd') + "/" + std::string(100, 'f'), "a\n");
-  StringSink out, err;
-  const char* argv[] = {"pagorn", doc.c_str()};
-  EXPECT_EQ(RunPagorn(2, argv, out, err, dir.path() + "/pagorn.pfd"), 0);
-  EXPECT_EQ(out.bytes, "a\r\n");
+  EXPECT_EQ(RunArgs(dir, {doc}).out, "a\r\n");
 }
 
-TEST(ProgramTest, FailedWriteEndsWithStatusOne) {
+TEST(ProgramTest, FailedWrites) {
   ScratchDir dir;
   const std::string doc = dir.Write("doc.txt", Numbered(1, 200000));
   const std::string missing = dir.path() + "/missing.txt";
   struct Case {
     std::string path;
     std::size_t fail_after;
+    int error;
+    std::string err;
   };
-  // Failing in the middle of a long document, at the final flush, and on the error message.
-  const Case cases[] = {{doc, 300000}, {doc, 0}, {missing, 0}};
+  const std::string full = "pagorn: cannot write the output: No space left on device\n";
+  // Failing in the middle of a long document, at the final flush, and on the error message; a
+  // reader that went away ends the run without a word.
+  const Case cases[] = {{doc, 300000, ENOSPC, full},
+                        {doc, 0, ENOSPC, full},
+                        {missing, 0, ENOSPC,
+                         "pagorn: cannot open " + missing + ": No such file or directory\n" + full},
+                        {doc, 300000, EPIPE, ""}};
   for (const Case& c : cases) {
+    std::vector<const char*> argv = {"pagorn", c.path.c_str()};
+    MemorySource in("");
     StringSink out, err;
     out.fail_after = c.fail_after;
-    const char* argv[] = {"pagorn", c.path.c_str()};
-    EXPECT_EQ(RunPagorn(2, argv, out, err, dir.path() + "/pagorn.pfd"), 1);
+    out.error_code = c.error;
+    EXPECT_EQ(RunPagorn(2, argv.data(), in, out, err, {CharMode::kBytes, dir.path() + "/none"}), 1);
     EXPECT_LE(out.bytes.size(), c.fail_after);
-    EXPECT_EQ(err.bytes, "pagorn: cannot write the output: No space left on device\n");
+    EXPECT_EQ(err.bytes, c.err);
   }
 }
 
@@ -85,6 +142,55 @@ TEST(ProgramTest, TextModeAcrossReadBuffers) {
   }
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, expected);
+}
+
+// Warnings about the parameter file go to standard error; the printed bytes stay as they were.
+TEST(ProgramTest, ParameterFileWarnings) {
+  struct Case {
+    const char* parms;
+    std::vector<std::string> warnings;  // each a whole line of standard error
+  };
+  const Case cases[] = {
+      {"pagelen=72\nmb=6\n; a comment\n\nmt 3\n", {}},
+      {"page length=72\n", {"pagorn: pagorn.pfd:1: unknown setting \"page length\"; line ignored"}},
+      {"mt=2\n mb=6\n", {"pagorn: pagorn.pfd:2: unknown setting \" mb\"; line ignored"}},
+      {"pagelen=300\n", {"pagorn: pagorn.pfd:1: pagelen=300 is not 0 to 255; taken as 44"}},
+      {"po=0\n",
+       {"pagorn: pagorn.pfd:1: po=0 is not 1 to 256; taken as 256",
+        "pagorn: pagorn.pfd: po=256 and mr=75 need lines longer than 255 characters; they are "
+        "cut at 255"}},
+      {"pagelen=0\n",
+       {"pagorn: pagorn.pfd: no page has room for a body line: 0 header lines, footers from "
+        "page line 0"}},
+      {"mt=200\n",
+       {"pagorn: pagorn.pfd: no page has room for a body line: 200 header lines, footers from "
+        "page line 60"}},
+      {"xl=65 66\nxl=300,1\nxl=65,322\n",
+       {"pagorn: pagorn.pfd:1: xl: \"65 66\" has no comma in its first 8 characters; ignored",
+        "pagorn: pagorn.pfd:2: xl: character 300 is not 0 to 255; ignored",
+        "pagorn: pagorn.pfd:3: xl: code 322 is not 0 to 255; taken as 66"}},
+      {"initstring=\\27\\300\n",
+       {"pagorn: pagorn.pfd:1: initstring: a code is not 0 to 255; its low 8 bits are sent"}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunProgram(c.parms, "A\n");
+    std::string expected;
+    for (const std::string& w : c.warnings) expected += w + "\n";
+    EXPECT_EQ(r.err, expected) << c.parms;
+    Harness quiet;
+    quiet.Parms(c.parms);
+    quiet.Document("A\n");
+    EXPECT_EQ(r.out, quiet.Output()) << c.parms;
+  }
+}
+
+TEST(ProgramTest, UnreadableParameterFileIsNamed) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir((dir.path() + "/pagorn.pfd").c_str(), 0755), 0);
+  const RunResult r = RunArgs(dir, {dir.Write("doc.txt", "a\n")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\r\n");
+  EXPECT_EQ(r.err, "pagorn: pagorn.pfd: cannot read it: Is a directory\n");
 }
 
 }  // namespace

@@ -85,22 +85,34 @@ struct RunResult {
   std::string err;
 };
 
+// Runs the whole program with `args` (the program name left out) in `dir`, where "pagorn.pfd"
+// is looked for; `input` is standard input.
+inline RunResult RunArgs(const ScratchDir& dir, const std::vector<std::string>& args,
+                         const std::string& input = "", CharMode mode = CharMode::kBytes) {
+  std::vector<const char*> argv = {"pagorn"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  MemorySource in(input);
+  StringSink out, err;
+  const int status = RunPagorn(static_cast<int>(argv.size()), argv.data(), in, out, err,
+                               {mode, dir.path() + "/pagorn.pfd"});
+  return {status, out.bytes, err.bytes};
+}
+
 // Runs the whole program on `document`, with `parms` as its "pagorn.pfd" when given.
-inline RunResult RunProgram(const std::optional<std::string>& parms, const std::string& document) {
+inline RunResult RunProgram(const std::optional<std::string>& parms, const std::string& document,
+                            CharMode mode = CharMode::kBytes) {
   ScratchDir dir;
   if (parms) dir.Write("pagorn.pfd", *parms);
-  const std::string doc_path = dir.Write("doc.txt", document);
-  StringSink out, err;
-  const char* argv[] = {"pagorn", doc_path.c_str()};
-  const int status = RunPagorn(2, argv, out, err, dir.path() + "/pagorn.pfd");
-  return {status, out.bytes, err.bytes};
+  return RunArgs(dir, {dir.Write("doc.txt", document)}, "", mode);
 }
 
 // A formatter whose output is kept, for driving single routines.
 class Harness {
  public:
   // A small output buffer, so the tests also cross its edges.
-  Harness() : writer(sink, 1000), pagorn(writer) {}
+  explicit Harness(CharMode mode = CharMode::kBytes) : writer(sink, 1000), pagorn(writer) {
+    pagorn.set_char_mode(mode);
+  }
   std::string Output() {
     writer.Flush();
     return sink.bytes;

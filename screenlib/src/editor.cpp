@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 
-#include "key_code.h"
 #include "primitives.h"
 
 namespace {
@@ -17,24 +16,24 @@ namespace {
 namespace detail = zentrel::detail;
 
 constexpr uint16_t kMaxField = 255;
-constexpr uint16_t kReservedCodes = 999;  // codes from here on end editing
+// Codes from here on end editing; the end of input is the first of them.
+constexpr uint16_t kReservedCodes = ZENTREL_KEY_END_OF_INPUT;
 constexpr uint16_t kFirstTypable = 0x20;
 
-// Key codes as GetKey gives them.
-constexpr uint16_t kEsc = 1;
-constexpr uint16_t kBackspace = 8;
-constexpr uint16_t kTab = 9;
-constexpr uint16_t kHome = 0x47;
-constexpr uint16_t kLeft = 0x4B;
-constexpr uint16_t kRight = 0x4D;
-constexpr uint16_t kEnd = 0x4F;
-constexpr uint16_t kIns = 0x52;
-constexpr uint16_t kDel = 0x53;
-constexpr uint16_t kCtrlLeft = 0x73;
-constexpr uint16_t kCtrlRight = 0x74;
-constexpr uint16_t kCtrlX = 0x9C;
-constexpr uint16_t kUpperA = 0xC5, kUpperZ = 0xDE;
-constexpr uint16_t kLowerA = 0xE5, kLowerZ = 0xFE;
+constexpr uint16_t kEsc = ZENTREL_KEY_ESC;
+constexpr uint16_t kBackspace = ZENTREL_KEY_BACKSPACE;
+constexpr uint16_t kTab = ZENTREL_KEY_TAB;
+constexpr uint16_t kHome = ZENTREL_KEY_HOME;
+constexpr uint16_t kLeft = ZENTREL_KEY_LEFT;
+constexpr uint16_t kRight = ZENTREL_KEY_RIGHT;
+constexpr uint16_t kEnd = ZENTREL_KEY_END;
+constexpr uint16_t kIns = ZENTREL_KEY_INS;
+constexpr uint16_t kDel = ZENTREL_KEY_DEL;
+constexpr uint16_t kCtrlLeft = ZENTREL_KEY_CTRL_LEFT;
+constexpr uint16_t kCtrlRight = ZENTREL_KEY_CTRL_RIGHT;
+constexpr uint16_t kCtrlX = ZENTREL_KEY_CTRL_X;
+constexpr uint16_t kUpperA = ZENTREL_KEY_OF_CHAR('A'), kUpperZ = ZENTREL_KEY_OF_CHAR('Z');
+constexpr uint16_t kLowerA = ZENTREL_KEY_OF_CHAR('a'), kLowerZ = ZENTREL_KEY_OF_CHAR('z');
 constexpr uint16_t kCaseDistance = 0x20;
 
 constexpr uint16_t kWordStep = 5;  // Tab, Ctrl-Right and Ctrl-Left move this far
@@ -139,9 +138,9 @@ class LineEditor {
       default:
         break;
     }
-    if (code < zentrel::detail::kCharacterCodeBase) return Outcome::kRefused;
+    if (code < ZENTREL_KEY_CHARACTER_BASE) return Outcome::kRefused;
     // Codes past FFh + 84h come from no key; they have no place in the character set.
-    const uint16_t character = code - zentrel::detail::kCharacterCodeBase;
+    const uint16_t character = code - ZENTREL_KEY_CHARACTER_BASE;
     if (character < kFirstTypable || character > 0xFF || !InSet(accepted, character)) {
       return Outcome::kRefused;
     }

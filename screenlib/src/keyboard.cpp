@@ -2,9 +2,9 @@
 #include <zentrel/screenlib/keyboard.h>
 #include <zentrel/screenlib/pc_services.h>
 
-#include "key_code.h"
-
 namespace {
+
+bool input_ended = false;
 
 uint16_t KeyCode(zentrel::KeyPair key) {
   const uint16_t pair = static_cast<uint16_t>(key.scan << 8 | key.character);
@@ -19,15 +19,34 @@ uint16_t KeyCode(zentrel::KeyPair key) {
     case 0x1C0D:  // Enter
       return key.character;
     default:
-      return key.character + zentrel::detail::kCharacterCodeBase;
+      return ZENTREL_KEY_OF_CHAR(key.character);
   }
 }
 
 }  // namespace
 
-extern "C" uint16_t ReadKeyCode(void) { return KeyCode(zentrel::CurrentPcServices().WaitForKey()); }
+// The PC's key wait throws at the end of input; C callers get a value instead, since an
+// exception cannot pass through their frames.
+extern "C" uint16_t ReadKeyCode(void) {
+  try {
+    const uint16_t code = KeyCode(zentrel::CurrentPcServices().WaitForKey());
+    input_ended = false;
+    return code;
+  } catch (const zentrel::EndOfInput&) {
+    input_ended = true;
+    return ZENTREL_KEY_END_OF_INPUT;
+  }
+}
 
 extern "C" uint16_t GetKey(void) { return ReadKeyCode(); }
+
+extern "C" int ZentrelInputEnded(void) { return input_ended ? 1 : 0; }
+
+uint16_t zentrel::GetKeyOrThrow() {
+  const uint16_t code = GetKey();
+  if (ZentrelInputEnded()) throw EndOfInput();
+  return code;
+}
 
 extern "C" void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds,
                         uint16_t* hundredths) {

@@ -28,13 +28,6 @@ struct Frame {
   uint32_t Height() const { return uint32_t{bottom} - top + 1; }
 };
 
-size_t ImageBytes(const Frame& frame, Image image) {
-  const Frame f = frame.Ordered();
-  return size_t{f.Width()} * f.Height() * (image == Image::kCell ? 2 : 1);
-}
-
-size_t RunBytes(uint16_t count) { return size_t{count} * 2; }
-
 // One row of the rectangle per primitive call: `copy_row(video_offset, buffer, bytes, step)`
 // returns the buffer position after the row.
 template <typename CopyRow>
@@ -96,11 +89,10 @@ void MoveScrn(uint16_t col, uint16_t row, uint16_t count, bool to_video, uint8_t
 using zentrel::detail::Frame;
 using zentrel::detail::GetFrame;
 using zentrel::detail::Image;
-using zentrel::detail::ImageBytes;
 using zentrel::detail::MoveScrn;
 using zentrel::detail::PutFrame;
-using zentrel::detail::RunBytes;
 
+namespace zentrel::unchecked {
 extern "C" {
 
 void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
@@ -139,49 +131,4 @@ void PutScrn(uint16_t col, uint16_t row, uint16_t count, const uint8_t* buffer) 
 }
 
 }  // extern "C"
-
-void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kAttr)) return;
-  GetFrameAttr(left, top, right, bottom, buffer.data());
-}
-
-void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kChar)) return;
-  GetFrameChar(left, top, right, bottom, buffer.data());
-}
-
-void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kCell)) return;
-  GetFrameCell(left, top, right, bottom, buffer.data());
-}
-
-void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<const uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kAttr)) return;
-  PutFrameAttr(left, top, right, bottom, buffer.data());
-}
-
-void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<const uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kChar)) return;
-  PutFrameChar(left, top, right, bottom, buffer.data());
-}
-
-void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  std::span<const uint8_t> buffer) {
-  if (buffer.size() < ImageBytes({left, top, right, bottom}, Image::kCell)) return;
-  PutFrameCell(left, top, right, bottom, buffer.data());
-}
-
-void GetScrn(uint16_t col, uint16_t row, uint16_t count, std::span<uint8_t> buffer) {
-  if (buffer.size() < RunBytes(count)) return;
-  GetScrn(col, row, count, buffer.data());
-}
-
-void PutScrn(uint16_t col, uint16_t row, uint16_t count, std::span<const uint8_t> buffer) {
-  if (buffer.size() < RunBytes(count)) return;
-  PutScrn(col, row, count, buffer.data());
-}
+}  // namespace zentrel::unchecked

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/editor.h>
+#include <zentrel/screenlib/key_codes.h>
 
 #include <algorithm>
 #include <array>
@@ -35,9 +36,9 @@ enum class Exits { kF10, kF10AndUpperA, kProgram, kEveryCode };
 Set ExitSet(Exits exits) {
   switch (exits) {
     case Exits::kF10:
-      return SetOf({0x44});
+      return SetOf({ZENTREL_KEY_F10});
     case Exits::kF10AndUpperA:
-      return SetOf({0x44, 0xC5});
+      return SetOf({ZENTREL_KEY_F10, ZENTREL_KEY_OF_CHAR('A')});
     case Exits::kProgram:
       return kProgramKeys;
     case Exits::kEveryCode:
@@ -177,6 +178,9 @@ struct EditCase {
 
 TEST(EditSt, KeyScripts) {
   const EditCase cases[] = {
+      {"the end of input ends editing like an exit key: the text as typed is kept",
+       {kFive, "", 1, "abc"},
+       {"abc", 35, "abc__", ZENTREL_KEY_END_OF_INPUT, 4, 0}},
       // The name field: window columns 18 to 28.
       {"10 characters fill the window",
        {kName, "", 1, "abcdefghij<F10>"},

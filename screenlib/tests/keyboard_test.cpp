@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/keyboard.h>
+#include <zentrel/vpc/headless.h>
 
 #include "virtual_screen.h"
 
@@ -36,6 +37,49 @@ TEST(ReadKeyCode, EveryRule) {
   VirtualScreen screen;
   for (const KeyCase& c : cases) screen.keys().Add({c.scan, c.character});
   for (const KeyCase& c : cases) EXPECT_EQ(GetKey(), c.code) << c.what;
+}
+
+TEST(ReadKeyCode, NamedCodesAreTheCodesOfTheirKeys) {
+  const KeyCase cases[] = {
+      {0x01, 0x1B, ZENTREL_KEY_ESC, "Esc"},
+      {0x1C, 0x0D, ZENTREL_KEY_ENTER, "Enter"},
+      {0x3B, 0, ZENTREL_KEY_F1, "F1"},
+      {0x71, 0, ZENTREL_KEY_ALT_F10, "Alt-F10"},
+      {0x2D, 0, ZENTREL_KEY_ALT_X, "Alt-X"},
+      {0x8D, 0, ZENTREL_KEY_CTRL_UP, "Ctrl-Up"},
+      {0x1E, 'a', ZENTREL_KEY_OF_CHAR('a'), "a"},
+      {0x2D, 0x18, ZENTREL_KEY_OF_CTRL('x'), "Ctrl-X"},
+      {0x00, 0xFF, ZENTREL_KEY_LAST_CHARACTER, "FFh"},
+  };
+  VirtualScreen screen;
+  for (const KeyCase& c : cases) screen.keys().Add({c.scan, c.character});
+  for (const KeyCase& c : cases) EXPECT_EQ(GetKey(), c.code) << c.what;
+}
+
+// Every code a key can have comes back from GetKey as queued; codes of no key are refused.
+TEST(ZentrelQueueKey, EveryKeyCodeComesBackAsQueued) {
+  VirtualScreen screen;
+  for (uint16_t code = 1; code <= ZENTREL_KEY_LAST_CHARACTER; ++code) {
+    ASSERT_EQ(ZentrelQueueKey(code), 1) << code;
+    EXPECT_EQ(GetKey(), code);
+  }
+  const uint16_t no_keys[] = {0, ZENTREL_KEY_LAST_CHARACTER + 1, ZENTREL_KEY_END_OF_INPUT};
+  for (uint16_t code : no_keys) EXPECT_EQ(ZentrelQueueKey(code), 0) << code;
+  EXPECT_TRUE(screen.pc().keyboard().empty());
+}
+
+TEST(ReadKeyCode, EndOfInputIsACodeUntilKeysComeAgain) {
+  VirtualScreen screen;
+  screen.keys().Add({0x1E, 'a'});
+  EXPECT_EQ(GetKey(), ZENTREL_KEY_OF_CHAR('a'));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(ReadKeyCode(), ZENTREL_KEY_END_OF_INPUT);
+    EXPECT_EQ(ZentrelInputEnded(), 1);
+  }
+  EXPECT_THROW(GetKeyOrThrow(), EndOfInput);
+  ZentrelQueueKey(ZENTREL_KEY_F1);
+  EXPECT_EQ(GetKeyOrThrow(), ZENTREL_KEY_F1);
+  EXPECT_EQ(ZentrelInputEnded(), 0);
 }
 
 TEST(GetTime, StoresEachValueWidened) {

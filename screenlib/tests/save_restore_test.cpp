@@ -4,6 +4,7 @@
 #include <zentrel/screenlib/video_state.h>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -232,35 +233,55 @@ TEST(SaveRestore, PutTableOnDirectAndSynchronisedPaths) {
   }
 }
 
-// The span overloads act on a buffer of the image's size and do nothing on a smaller one.
-TEST(SaveRestore, SpanOverloadsRefuseTooSmallBuffers) {
-  struct SpanCase {
+// Sized buffers are checked: the routine acts on a buffer of the image's size or larger and
+// reports true; on a smaller one it does nothing and reports false.
+TEST(SaveRestore, SizedBuffersAreChecked) {
+  struct SizedCase {
     const char* name;
     size_t image_bytes;
-    void (*call)(std::span<uint8_t>);
+    bool (*call)(std::span<uint8_t>);
   };
-  const SpanCase cases[] = {
-      {"GetFrameAttr", 6, [](std::span<uint8_t> b) { GetFrameAttr(3, 2, 5, 3, b); }},
-      {"GetFrameChar", 6, [](std::span<uint8_t> b) { GetFrameChar(5, 3, 3, 2, b); }},
-      {"GetFrameCell", 12, [](std::span<uint8_t> b) { GetFrameCell(3, 3, 5, 2, b); }},
-      {"GetScrn", 6, [](std::span<uint8_t> b) { GetScrn(79, 1, 3, b); }},
-      {"PutFrameAttr", 6, [](std::span<uint8_t> b) { PutFrameAttr(3, 2, 5, 3, b); }},
-      {"PutFrameChar", 6, [](std::span<uint8_t> b) { PutFrameChar(5, 3, 3, 2, b); }},
-      {"PutFrameCell", 12, [](std::span<uint8_t> b) { PutFrameCell(3, 3, 5, 2, b); }},
-      {"PutScrn", 6, [](std::span<uint8_t> b) { PutScrn(79, 1, 3, b); }},
+  const SizedCase cases[] = {
+      {"GetFrameAttr", 6, [](std::span<uint8_t> b) { return GetFrameAttr(3, 2, 5, 3, b); }},
+      {"GetFrameChar", 6, [](std::span<uint8_t> b) { return GetFrameChar(5, 3, 3, 2, b); }},
+      {"GetFrameCell", 12, [](std::span<uint8_t> b) { return GetFrameCell(3, 3, 5, 2, b); }},
+      {"GetScrn", 6, [](std::span<uint8_t> b) { return GetScrn(79, 1, 3, b); }},
+      {"PutFrameAttr", 6, [](std::span<uint8_t> b) { return PutFrameAttr(3, 2, 5, 3, b); }},
+      {"PutFrameChar", 6, [](std::span<uint8_t> b) { return PutFrameChar(5, 3, 3, 2, b); }},
+      {"PutFrameCell", 12, [](std::span<uint8_t> b) { return PutFrameCell(3, 3, 5, 2, b); }},
+      {"PutScrn", 6, [](std::span<uint8_t> b) { return PutScrn(79, 1, 3, b); }},
   };
-  for (const SpanCase& c : cases) {
-    for (size_t size : {c.image_bytes - 1, c.image_bytes}) {
+  for (const SizedCase& c : cases) {
+    for (size_t size : {c.image_bytes - 1, c.image_bytes, c.image_bytes + 3}) {
       PatternedScreen p(3, 0, 0);
       ExpectedMemory unchanged(p.screen);
       std::vector<uint8_t> buffer(size, kUntouched);
-      c.call(buffer);
+      const bool done = c.call(buffer);
       const bool acted =
           unchanged.Differences() != "" ||
           std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != kUntouched; });
-      EXPECT_EQ(acted, size == c.image_bytes) << c.name << " on " << size << " bytes";
+      EXPECT_EQ(done, size >= c.image_bytes) << c.name << " on " << size << " bytes";
+      EXPECT_EQ(acted, done) << c.name << " on " << size << " bytes";
     }
   }
+}
+
+// C arrays and std::array take the checked forms, not the bare pointer one: a 4-byte array is
+// too small for three cells and is left alone.
+TEST(SaveRestore, ArraysAreCheckedBuffers) {
+  PatternedScreen p(3, 0, 0);
+  uint8_t cells[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+  std::array<uint8_t, 5> run;
+  run.fill(kUntouched);
+  EXPECT_FALSE(GetFrameCell(1, 1, 3, 1, cells));
+  EXPECT_FALSE(GetScrn(1, 1, 3, run));
+  EXPECT_FALSE(PutScrn(1, 1, 3, static_cast<const std::array<uint8_t, 5>&>(run)));
+  EXPECT_TRUE(
+      std::all_of(std::begin(cells), std::end(cells), [](uint8_t b) { return b == kUntouched; }));
+  EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](uint8_t b) { return b == kUntouched; }));
+  EXPECT_TRUE(GetFrameCell(1, 1, 2, 1, cells));
+  EXPECT_EQ(cells[0], p.screen.Char(1, 1));
+  EXPECT_EQ(cells[3], p.screen.Attr(2, 1));
 }
 
 TEST(SaveRestore, GraphicsModesCopyNothing) {

@@ -31,7 +31,7 @@ void OpenBox(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint1
   FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, attr);
 }
 
-void WaitForKey() { static_cast<void>(GetKey()); }
+void WaitForKey() { static_cast<void>(zentrel::GetKeyOrThrow()); }
 
 void ClearScreen() { ClrWin(1, 1, 80, 25, kNormalAttr); }
 

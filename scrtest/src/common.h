@@ -16,7 +16,7 @@ inline constexpr uint16_t kPressAnyKeyAttr = 0x90;
 void OpenBox(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t attr,
              bool clear);
 
-// The key wait: one GetKey, its result ignored.
+// The key wait: one key read, its code ignored; zentrel::EndOfInput once input has ended.
 void WaitForKey();
 
 // The full-screen clear: ClrWin(1, 1, 80, 25, 07h).

@@ -1,6 +1,24 @@
-// scrtest in the user's terminal.
+// scrtest in the user's terminal. The DOS clock follows the virtual PC's own time by default, so
+// the timing items report what the PC they were written for would show; --host-clock times them
+// by the host's wall clock instead.
 #include <zentrel/terminal/terminal.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "scrtest.h"
 
-int main() { return zentrel::terminal::RunInTerminal("scrtest", scrtest::RunScrtest); }
+int main(int argc, char** argv) {
+  bool host_clock = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--host-clock") != 0) {
+      std::fprintf(stderr, "usage: scrtest [--host-clock]\n");
+      return 2;
+    }
+    host_clock = true;
+  }
+  return zentrel::terminal::RunInTerminal("scrtest", [host_clock](zentrel::vpc::VirtualPc& pc) {
+    if (!host_clock) pc.FollowModelledClock(zentrel::vpc::HostTimeOfDay());
+    scrtest::RunScrtest(pc);
+  });
+}

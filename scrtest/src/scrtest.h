@@ -6,7 +6,7 @@
 namespace scrtest {
 
 // Runs scrtest on `pc`, which becomes the library's PC and the console's. Returns on Quit;
-// zentrel::vpc::EndOfInput passes through when the keys run out.
+// zentrel::EndOfInput passes through when the keys run out.
 void RunScrtest(zentrel::vpc::VirtualPc& pc);
 
 }  // namespace scrtest

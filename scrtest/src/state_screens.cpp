@@ -14,9 +14,6 @@ namespace {
 constexpr uint16_t kMonochromeMode = 7;
 constexpr uint16_t kScreenCols = 80;
 constexpr uint16_t kScreenRows = 25;
-constexpr uint16_t kEnterKey = 13;
-// Codes above this one are characters: code - 132 gives the character back.
-constexpr uint16_t kCharacterCodeBase = 132;
 
 // A label followed by a number in decimal, as every value on these screens is shown.
 void ShowNumber(uint16_t column, uint16_t row, uint16_t attr, const char* label, long value) {
@@ -290,8 +287,10 @@ void TestCursorPosition() {
     std::snprintf(text, sizeof text, "WhereYAbs = %u   ", unsigned{WhereYAbs()});
     ColorMsg(1, 2, TextAttr, text);
 
-    uint16_t key = GetKey();
-    if (key > kCharacterCodeBase) key = static_cast<uint16_t>(key - kCharacterCodeBase);
+    uint16_t key = zentrel::GetKeyOrThrow();
+    // Codes above the base are characters: the difference gives the character back.
+    if (key > ZENTREL_KEY_CHARACTER_BASE)
+      key = static_cast<uint16_t>(key - ZENTREL_KEY_CHARACTER_BASE);
     // Only the converted low byte counts, so an extended key whose scan code is a letter's
     // character code (F10 is 44h, 'D') acts as that letter.
     switch (UpCase(static_cast<uint8_t>(key))) {
@@ -307,7 +306,7 @@ void TestCursorPosition() {
       case 'R':
         column = column == kScreenCols ? 1 : column + 1;
         break;
-      case kEnterKey:
+      case ZENTREL_KEY_ENTER:
         done = true;
         break;
       default:

@@ -22,8 +22,13 @@ bool InSet(const uint8_t* set, int c) { return (set[c / 8] & (0x80 >> (c % 8))) 
 
 TEST(EditSetsTest, HoldTheAllowedCharactersAndExitKeys) {
   for (int c = 0; c < 256; ++c) EXPECT_EQ(InSet(EditAllowedChars, c), c >= 32) << c;
-  const std::vector<int> exits = {9,  10, 13, 15, 59, 60,  66,  67,  68,  71,  72,  73,
-                                  75, 77, 79, 80, 81, 113, 115, 116, 117, 118, 119, 132};
+  const std::vector<int> exits = {
+      ZENTREL_KEY_TAB,      ZENTREL_KEY_CTRL_ENTER, ZENTREL_KEY_ENTER,     ZENTREL_KEY_SHIFT_TAB,
+      ZENTREL_KEY_F1,       ZENTREL_KEY_F2,         ZENTREL_KEY_F8,        ZENTREL_KEY_F9,
+      ZENTREL_KEY_F10,      ZENTREL_KEY_HOME,       ZENTREL_KEY_UP,        ZENTREL_KEY_PGUP,
+      ZENTREL_KEY_LEFT,     ZENTREL_KEY_RIGHT,      ZENTREL_KEY_END,       ZENTREL_KEY_DOWN,
+      ZENTREL_KEY_PGDN,     ZENTREL_KEY_ALT_F10,    ZENTREL_KEY_CTRL_LEFT, ZENTREL_KEY_CTRL_RIGHT,
+      ZENTREL_KEY_CTRL_END, ZENTREL_KEY_CTRL_PGDN,  ZENTREL_KEY_CTRL_HOME, ZENTREL_KEY_CTRL_PGUP};
   for (int c = 0; c < 256; ++c) {
     const bool listed = std::find(exits.begin(), exits.end(), c) != exits.end();
     EXPECT_EQ(InSet(EditExitKeys, c), listed) << c;

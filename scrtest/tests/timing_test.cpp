@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "screens.h"
 #include "scrtest.h"
@@ -117,6 +118,24 @@ TEST(TimingItems, EachTimesItsNCallsAndReports) {
     EXPECT_EQ(TotalTime, c.times);
     const std::string times = std::to_string(c.times);
     ExpectReportBox(screen, times, times, "1");
+  }
+}
+
+// On the modelled clock an item reports what the PC it was written for would show: not 0, and
+// the same whatever the time of day the run starts at.
+TEST(TimingItems, TheModelledClockGivesTheSameAveragesFromAnyStart) {
+  for (const int item : {9, 11}) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    std::vector<int16_t> totals;
+    for (const zentrel::TimeOfDay start : {zentrel::TimeOfDay{10, 0, 0, 0}, {17, 33, 21, 7}}) {
+      VirtualScreen screen;
+      screen.pc().FollowModelledClock(start);
+      Type(screen, std::to_string(item) + "\r");
+      EXPECT_THROW(RunScrtest(screen.pc()), zentrel::vpc::EndOfInput);
+      totals.push_back(TotalTime);
+    }
+    EXPECT_EQ(totals[0], totals[1]);
+    EXPECT_GE(totals[0] / 15, 1);
   }
 }
 

@@ -1,8 +1,11 @@
 // RunInTerminal for C programs.
 #include <zentrel/terminal/run_in_terminal.h>
-#include <zentrel/terminal/terminal.h>
+
+#include "run_outcome.h"
 
 extern "C" int ZentrelRunInTerminal(const char* program_name, void (*program)(void)) {
-  return zentrel::terminal::RunInTerminal(program_name,
-                                          [program](zentrel::vpc::VirtualPc&) { program(); });
+  const zentrel::terminal::detail::RunOutcome outcome = zentrel::terminal::detail::RunWithOutcome(
+      program_name, [program](zentrel::vpc::VirtualPc&) { program(); });
+  if (outcome.status != 0) return outcome.status;
+  return outcome.input_ended ? ZENTREL_RUN_HUNG_UP : ZENTREL_RUN_RETURNED;
 }

@@ -48,6 +48,8 @@ std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type) {
   caps.civis = StringOf("civis");
   caps.cnorm = StringOf("cnorm");
   caps.cvvis = StringOf("cvvis");
+  caps.ss = StringOf("Ss");
+  caps.se = StringOf("Se");
   caps.smkx = StringOf("smkx");
   caps.rmkx = StringOf("rmkx");
   caps.rmam = StringOf("rmam");

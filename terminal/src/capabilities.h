@@ -38,6 +38,8 @@ struct Capabilities {
   std::string civis;  // hidden
   std::string cnorm;  // normal (an underline)
   std::string cvvis;  // very visible (a block)
+  std::string ss;     // Ss, an extension: the cursor's style by number (DECSCUSR)
+  std::string se;     // Se, an extension: the terminal's own cursor style back
   std::string smkx;   // the keypad sends what terminfo says it sends
   std::string rmkx;
   // Automatic margins off and on, for the bottom right cell.

@@ -2,26 +2,16 @@
 // terminal colour numbers that show them.
 #pragma once
 
+#include <zentrel/screenlib/attribute_look.h>
 #include <zentrel/vpc/adapter.h>
 
 #include <cstdint>
 
 namespace zentrel::terminal::detail {
 
-struct CellLook {
-  bool coloured = true;    // colours below apply; false: the monochrome effects alone
-  uint8_t foreground = 7;  // PC colour number 0..15 (the PC's order: blue 1, green 2, red 4)
-  uint8_t background = 0;  // PC colour number 0..15 (above 7 only for the border)
-  bool bold = false;       // monochrome intensity
-  bool underline = false;
-  bool reverse = false;
-  bool blink = false;
-  bool invisible = false;  // draw a blank whatever the character
-  friend bool operator==(const CellLook&, const CellLook&) = default;
-};
+using zentrel::CellLook;
 
-// The look of a cell with `attribute` on `adapter`: bit 7 blinks; on the monochrome adapter
-// x1h on black underlines, 70h reverses, 00h/08h/80h/88h hide the character, bit 3 is bold.
+// The look of a cell with `attribute` on `adapter`, as zentrel::LookOf shows it.
 CellLook LookOf(zentrel::vpc::AdapterKind adapter, uint8_t attribute);
 
 // The look of the area around the page: the border colour on the colour adapter, black otherwise.

@@ -30,6 +30,8 @@ class Display {
   // Sends what was put since the last Flush.
   virtual void Flush() = 0;
   virtual void Bell() = 0;
+  // Asks the terminal to take `size`, where it can be asked; a resize follows if it did.
+  virtual void RequestSize(TerminalSize /*size*/) {}
 };
 
 }  // namespace zentrel::terminal::detail

@@ -1,8 +1,8 @@
 #include "key_decoder.h"
 
-#include <string>
+#include <zentrel/screenlib/cp437.h>
 
-#include "cp437.h"
+#include <string>
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -76,6 +76,28 @@ constexpr std::array<FixedSequence, 30> kFixedSequences = {{
     {"\x1b[127;5u", {0x0E, 0x7F}}, {"\x1b[27;2;9~", {0x0F, 0}},
 }};
 
+// The keypad in application mode: its digits and operators, as the PC's keypad gives them with
+// Num Lock on. Keypad comma and equals have no PC key: the main keyboard's.
+constexpr std::array<FixedSequence, 17> kKeypadSequences = {{
+    {"\x1bOp", {0x52, '0'}},
+    {"\x1bOq", {0x4F, '1'}},
+    {"\x1bOr", {0x50, '2'}},
+    {"\x1bOs", {0x51, '3'}},
+    {"\x1bOt", {0x4B, '4'}},
+    {"\x1bOu", {0x4C, '5'}},
+    {"\x1bOv", {0x4D, '6'}},
+    {"\x1bOw", {0x47, '7'}},
+    {"\x1bOx", {0x48, '8'}},
+    {"\x1bOy", {0x49, '9'}},
+    {"\x1bOn", {0x53, '.'}},
+    {"\x1bOm", {0x4A, '-'}},
+    {"\x1bOk", {0x4E, '+'}},
+    {"\x1bOj", {0x37, '*'}},
+    {"\x1bOo", {0x35, '/'}},
+    {"\x1bOl", {0x33, ','}},
+    {"\x1bOX", {0x0D, '='}},
+}};
+
 size_t Utf8Length(uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -86,10 +108,10 @@ size_t Utf8Length(uint8_t lead) {
 }  // namespace
 
 KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte) {
-  if (byte == backspace_byte) return {0x0E, 0x08};
+  // Backspace sends DEL on nearly every terminal, whatever its entry says; ^H is Backspace only
+  // where the entry says so, and Ctrl-H elsewhere.
+  if (byte == 0x7F || byte == backspace_byte) return {0x0E, 0x08};
   switch (byte) {
-    case 0x7F:
-      return {0x0E, 0x7F};  // the other of DEL and ^H is Ctrl-Backspace
     case 0x0D:
       return {0x1C, 0x0D};
     case 0x0A:
@@ -114,7 +136,10 @@ KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte) {
 }
 
 KeyDecoder::KeyDecoder(const CapabilityLookup& lookup) {
-  // Terminfo first: where a fallback below uses the same bytes, the terminal's meaning wins.
+  // The keypad first: entries of terminals that had no F5 to F10 name keypad keys so (vt100), yet
+  // today's terminals send other bytes for F5 to F10 and these for the keypad.
+  for (const FixedSequence& keypad : kKeypadSequences) sequences_.emplace(keypad.bytes, keypad.key);
+  // Then terminfo: where a fallback below uses the same bytes, the terminal's meaning wins.
   for (const TerminfoKey& entry : kTerminfoKeys) {
     const std::optional<std::string> bytes = lookup(entry.name);
     if (bytes && bytes->size() > 1 && (*bytes)[0] == kEsc) sequences_.emplace(*bytes, entry.key);

@@ -2,9 +2,10 @@
 // with US layout scan codes. Sequences come from terminfo, with the common xterm, VT and Linux
 // console forms behind them, so an incomplete terminfo entry still gives the keys.
 //
-// Clashes a terminal cannot tell apart: Ctrl-H is the byte of Backspace on terminals whose
-// Backspace sends DEL the other way round, Ctrl-J is taken as Ctrl-Enter (the terminal sends it
-// for Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
+// Clashes a terminal cannot tell apart: DEL is Backspace everywhere, and Ctrl-H is Backspace too
+// where terminfo says Backspace sends it; Ctrl-Backspace comes only from the modified-key
+// sequences that mean nothing else. Ctrl-J is taken as Ctrl-Enter (the terminal sends it for
+// Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>

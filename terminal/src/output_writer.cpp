@@ -43,10 +43,18 @@ void OutputWriter::Forget() {
   shape_.reset();
 }
 
+std::string OutputWriter::RestoreBytes() const {
+  std::string bytes = caps_.rmkx + caps_.sgr0 + caps_.cnorm;
+  if (!caps_.se.empty()) {
+    bytes += caps_.se;
+  } else if (!caps_.ss.empty()) {
+    bytes += Expand(caps_.ss, 0);  // style 0: the terminal's own
+  }
+  return bytes;
+}
+
 void OutputWriter::Release(int row) {
-  out_ += caps_.rmkx;
-  out_ += caps_.sgr0;
-  out_ += caps_.cnorm;
+  out_ += RestoreBytes();
   if (row < height_) {
     out_ += Expand(caps_.cup, row, 0);
   } else {
@@ -60,12 +68,11 @@ OutputWriter::Sgr OutputWriter::SgrOf(const CellLook& look) const {
   Sgr sgr;
   sgr.blink = look.blink;
   if (look.coloured && caps_.colors > 0) {
+    // Every attribute in explicit colours, grey on black too: on a themed terminal the
+    // terminal's own pair would set 07h apart from its neighbours.
     const TerminalColours colours = TerminalColoursOf(look, caps_.colors);
-    // The PC's grey on black is the terminal's own pair: most cells need no colours at all.
-    if (colours.foreground != 7 || colours.background != 0) {
-      sgr.foreground = colours.foreground;
-      sgr.background = colours.background;
-    }
+    sgr.foreground = colours.foreground;
+    sgr.background = colours.background;
     sgr.bold = colours.bold;
   } else if (look.coloured) {
     sgr.bold = (look.foreground & 8) != 0;
@@ -178,10 +185,16 @@ void OutputWriter::PlaceCursor(int row, int column, CursorShape shape) {
   }
   if (!At(row, column)) MoveTo(row, column);
   if (shape_ != shape) {
-    const bool block = shape == CursorShape::kBlock && !caps_.cvvis.empty();
-    // cvvis need not show a hidden cursor (tmux and screen only change its look): cnorm does.
-    if (!block || shape_ != CursorShape::kUnderline) out_ += caps_.cnorm;
-    if (block) out_ += caps_.cvvis;
+    if (!caps_.ss.empty()) {
+      // The PC's cursor blinks: style 1 is a blinking block, 3 a blinking underline.
+      if (shape_.value_or(CursorShape::kHidden) == CursorShape::kHidden) out_ += caps_.cnorm;
+      out_ += Expand(caps_.ss, shape == CursorShape::kBlock ? 1 : 3);
+    } else {
+      const bool block = shape == CursorShape::kBlock && !caps_.cvvis.empty();
+      // cvvis need not show a hidden cursor (screen only changes its look): cnorm does.
+      if (!block || shape_ != CursorShape::kUnderline) out_ += caps_.cnorm;
+      if (block) out_ += caps_.cvvis;
+    }
   }
   shape_ = shape;
 }

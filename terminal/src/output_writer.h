@@ -28,13 +28,17 @@ class OutputWriter {
   // Pre: row and column inside the size.
   void Put(int row, int column, char32_t glyph, const CellLook& look);
   // Pre: row and column inside the size unless the shape is kHidden (then they are ignored).
+  // Where the terminal has a cursor style (Ss), the block and the underline are drawn as such.
   void PlaceCursor(int row, int column, CursorShape shape);
   void Bell() { out_ += caps_.bel; }
   void Append(std::string_view bytes) { out_ += bytes; }
   // The terminal was someone else's for a while: nothing is known of its cursor or attributes.
   void Forget();
-  // Hands the terminal back: keypad as it was, attributes off, the cursor shown at the start of
-  // `row`, or on a new line below the last one when `row` is the height.
+  // Bytes that put the keypad, attributes and the cursor's visibility and style back as the
+  // terminal had them.
+  std::string RestoreBytes() const;
+  // Hands the terminal back (RestoreBytes) with the cursor at the start of `row`, or on a new
+  // line below the last one when `row` is the height.
   void Release(int row);
 
   // What to send since the last Sent.

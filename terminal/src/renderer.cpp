@@ -1,11 +1,33 @@
 #include "renderer.h"
 
+#include <zentrel/screenlib/cp437.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "cp437.h"
+#include "doubled_cell.h"
 
 namespace zentrel::terminal::detail {
+namespace {
+
+constexpr int kRows = zentrel::vpc::kRows;
+
+// Markers on the edge where part of the page is hidden, in the look of attribute 70h.
+constexpr char32_t kMoreAbove = U'▲';
+constexpr char32_t kMoreBelow = U'▼';
+constexpr char32_t kMoreLeft = U'◄';
+constexpr char32_t kMoreRight = U'►';
+constexpr uint8_t kMarkerAttribute = 0x70;
+
+// Whether a cell shows anything at all: a glyph that is not blank, or a lit background.
+bool ShowsSomething(const CellLook& look, uint8_t character) {
+  const bool lit = look.coloured ? look.background != 0 : look.reverse;
+  const bool blank = look.invisible || character == 0x00 || character == 0x20 || character == 0xFF;
+  return lit || !blank;
+}
+
+}  // namespace
 
 ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
   ShownScreen screen;
@@ -23,7 +45,7 @@ ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
 
 CursorShape CursorShapeOf(const ShownScreen& screen) {
   if ((screen.cursor_start & 0x20) != 0) return CursorShape::kHidden;
-  if (screen.cursor_row >= zentrel::vpc::kRows || screen.cursor_column >= screen.columns) {
+  if (screen.cursor_row >= kRows || screen.cursor_column >= screen.columns) {
     return CursorShape::kHidden;
   }
   const int start = screen.cursor_start & 0x1F;
@@ -36,47 +58,73 @@ void Renderer::Invalidate() {
   display_.Invalidate();
 }
 
+Renderer::Viewport Renderer::Follow(const ShownScreen& screen, TerminalSize size) const {
+  Viewport view = view_;
+  view.rows = std::min(kRows, size.rows);
+  view.cells = std::min(screen.columns, size.columns / CellWidth(screen.columns));
+  // Whole rows and cells at a time, only as far as it takes to hold the cursor.
+  if (screen.cursor_row < kRows && screen.cursor_column < screen.columns) {
+    view.top = std::clamp(view.top, screen.cursor_row - view.rows + 1, screen.cursor_row);
+    view.left = std::clamp(view.left, screen.cursor_column - view.cells + 1, screen.cursor_column);
+  }
+  view.top = std::clamp(view.top, 0, kRows - view.rows);
+  view.left = std::clamp(view.left, 0, screen.columns - view.cells);
+  return view;
+}
+
 bool Renderer::Draw(const ShownScreen& screen) {
   const TerminalSize size = display_.Size();
   const int scale = CellWidth(screen.columns);
-  const int width = screen.columns * scale;
-  if (size.rows < zentrel::vpc::kRows || size.columns < width) {
+  const TerminalSize page = {kRows, screen.columns * scale};
+  if ((size.rows < page.rows || size.columns < page.columns) && size_asked_ != page) {
+    display_.RequestSize(page);
+    size_asked_ = page;
+  }
+  if (size.rows < kSmallestTerminal.rows || size.columns < kSmallestTerminal.columns) {
     if (valid_ && too_small_ && size == size_) return false;
-    DrawTooSmall(size, width);
+    DrawTooSmall(size);
     return true;
   }
 
-  const bool full = !valid_ || too_small_ || size != size_ || screen.adapter != adapter_ ||
-                    screen.columns != columns_ || screen.border != border_;
+  const Viewport view = Follow(screen, size);
+  const bool full = !valid_ || too_small_ || size != size_ || view != view_ ||
+                    screen.adapter != adapter_ || screen.columns != columns_ ||
+                    screen.border != border_;
   if (full) {
-    shadow_.Invalidate();
-    DrawBorder(size, width, BorderLook(screen.adapter, screen.border));
     valid_ = true;
     too_small_ = false;
     size_ = size;
+    view_ = view;
     adapter_ = screen.adapter;
     columns_ = screen.columns;
     border_ = screen.border;
+    shadow_.Invalidate();
+    DrawBorder(size, view.cells * scale, BorderLook(screen.adapter, screen.border));
   }
 
+  bool drew = full;
   const int rows_changed = shadow_.Update(screen.cells, screen.columns, damage_);
   for (int i = 0; i < rows_changed; ++i) {
     const RowDamage& run = damage_[i];
-    const uint8_t* cell = screen.cells.data() + (run.row * screen.columns + run.first) * 2;
-    for (int column = run.first; column <= run.last; ++column, cell += 2) {
-      const CellLook look = LookOf(screen.adapter, cell[1]);
-      const char32_t glyph = look.invisible ? U' ' : kCp437[cell[0]];
-      display_.Put(run.row, column * scale, glyph, look);
-      if (scale == 2) display_.Put(run.row, column * scale + 1, U' ', look);
-    }
+    if (run.row < view.top || run.row >= view.top + view.rows) continue;
+    const int first = std::max(run.first, view.left);
+    const int last = std::min(run.last, view.left + view.cells - 1);
+    for (int column = first; column <= last; ++column) DrawCell(screen, run.row, column);
+    drew = drew || first <= last;
   }
+  if (drew && markers_) DrawMarkers(screen.adapter);
 
-  const CursorShape shape = CursorShapeOf(screen);
-  const int cursor_row = shape == CursorShape::kHidden ? -1 : screen.cursor_row;
-  const int cursor_column = shape == CursorShape::kHidden ? -1 : screen.cursor_column * scale;
+  CursorShape shape = CursorShapeOf(screen);
+  const int row = screen.cursor_row - view.top;
+  const int column = (screen.cursor_column - view.left) * scale;
+  if (row < 0 || row >= view.rows || column < 0 || column >= view.cells * scale) {
+    shape = CursorShape::kHidden;
+  }
+  const int cursor_row = shape == CursorShape::kHidden ? -1 : row;
+  const int cursor_column = shape == CursorShape::kHidden ? -1 : column;
   const bool cursor_moved =
       shape != cursor_shape_ || cursor_row != cursor_row_ || cursor_column != cursor_column_;
-  if (!full && rows_changed == 0 && !cursor_moved) return false;
+  if (!drew && !cursor_moved) return false;
   // Drawing leaves the terminal's cursor after the last cell, so place it after any drawing.
   display_.PlaceCursor(cursor_row, cursor_column, shape);
   cursor_shape_ = shape;
@@ -86,19 +134,72 @@ bool Renderer::Draw(const ShownScreen& screen) {
   return true;
 }
 
-void Renderer::DrawBorder(TerminalSize size, int width, const CellLook& look) {
+void Renderer::DrawCell(const ShownScreen& screen, int row, int column) {
+  const uint8_t* cell = screen.cells.data() + (row * screen.columns + column) * 2;
+  const CellLook look = LookOf(screen.adapter, cell[1]);
+  const uint8_t character = look.invisible ? 0x20 : cell[0];
+  const int terminal_row = row - view_.top;
+  if (CellWidth(screen.columns) == 1) {
+    display_.Put(terminal_row, column - view_.left, kCp437[character], look);
+    return;
+  }
+  const GlyphPair glyphs = DoubledGlyphs(character);
+  display_.Put(terminal_row, (column - view_.left) * 2, glyphs.left, look);
+  display_.Put(terminal_row, (column - view_.left) * 2 + 1, glyphs.right, look);
+}
+
+void Renderer::DrawMarkers(zentrel::vpc::AdapterKind adapter) {
+  const CellLook look = LookOf(adapter, kMarkerAttribute);
+  const int last_row = view_.rows - 1;
+  const int last_column = view_.cells * CellWidth(columns_) - 1;
+  const bool below = view_.top + view_.rows < kRows;
+  // Rows hidden: on the right edge; columns hidden: on the bottom edge, beside a ▼.
+  if (view_.top > 0) display_.Put(0, last_column, kMoreAbove, look);
+  if (below) display_.Put(last_row, last_column, kMoreBelow, look);
+  if (view_.left > 0) display_.Put(last_row, 0, kMoreLeft, look);
+  if (view_.left + view_.cells < columns_) {
+    display_.Put(last_row, below ? last_column - 1 : last_column, kMoreRight, look);
+  }
+}
+
+void Renderer::DrawBorder(TerminalSize size, int page_width, const CellLook& look) {
   for (int row = 0; row < size.rows; ++row) {
-    for (int column = row < zentrel::vpc::kRows ? width : 0; column < size.columns; ++column) {
+    for (int column = row < view_.rows ? page_width : 0; column < size.columns; ++column) {
       display_.Put(row, column, U' ', look);
     }
   }
 }
 
-void Renderer::DrawTooSmall(TerminalSize size, int width) {
+int Renderer::RowsInUse(const ShownScreen& screen) const {
+  if (!valid_) return 0;
+  if (too_small_) return std::min(3, size_.rows);
+  const int page_width = view_.cells * CellWidth(screen.columns);
+  const bool lit_border = ShowsSomething(BorderLook(screen.adapter, screen.border), 0x20);
+  const bool bottom_markers = markers_ && (view_.top + view_.rows < kRows || view_.left > 0 ||
+                                           view_.left + view_.cells < screen.columns);
+  for (int row = size_.rows - 1; row >= 0; --row) {
+    const bool border_here = row >= view_.rows || page_width < size_.columns;
+    if (lit_border && border_here) return row + 1;
+    if (row >= view_.rows) continue;
+    if ((bottom_markers && row == view_.rows - 1) || (markers_ && view_.top > 0 && row == 0)) {
+      return row + 1;
+    }
+    const uint8_t* cell =
+        screen.cells.data() + ((view_.top + row) * screen.columns + view_.left) * 2;
+    for (int column = 0; column < view_.cells; ++column, cell += 2) {
+      if (ShowsSomething(LookOf(screen.adapter, cell[1]), cell[0])) return row + 1;
+    }
+  }
+  return 0;
+}
+
+void Renderer::DrawTooSmall(TerminalSize size) {
   char needs[64];
-  std::snprintf(needs, sizeof needs, "needs %d x %d, has %d x %d", width, zentrel::vpc::kRows,
-                size.columns, size.rows);
-  const std::string lines[] = {"Terminal too small:", needs, "Please enlarge it."};
+  char has[64];
+  std::snprintf(needs, sizeof needs, "needs at least %d x %d,", kSmallestTerminal.columns,
+                kSmallestTerminal.rows);
+  std::snprintf(has, sizeof has, "has %d x %d.", size.columns, size.rows);
+  const std::string lines[] = {"Terminal too small:", needs, has};
   const CellLook look = LookOf(zentrel::vpc::AdapterKind::kColour, 0x07);
   for (int row = 0; row < size.rows; ++row) {
     const std::string* text = row < 3 ? &lines[row] : nullptr;

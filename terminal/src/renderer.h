@@ -1,5 +1,6 @@
 // Draws the PC's shown screen on a Display: the page at the top left, two terminal columns per
 // cell in 40-column modes, the border colour around it, and only what changed since last time.
+// A terminal smaller than the page shows the part of it that holds the cursor.
 #pragma once
 
 #include <zentrel/vpc/virtual_pc.h>
@@ -33,6 +34,9 @@ CursorShape CursorShapeOf(const ShownScreen& screen);
 // Terminal columns per screen cell: 2 in 40-column modes so the page keeps its shape.
 inline int CellWidth(int columns) { return columns < 80 ? 2 : 1; }
 
+// Below this size even a part of the page is of no use: a message is shown instead.
+inline constexpr TerminalSize kSmallestTerminal = {10, 40};
+
 class Renderer {
  public:
   // Pre: `display` outlives the renderer.
@@ -44,16 +48,43 @@ class Renderer {
   // The next Draw repaints the whole terminal (after a resize or a resume).
   void Invalidate();
 
+  // Draws without the edge markers from the next Draw on: the screen left behind for good shows
+  // the page alone.
+  void DropMarkers() {
+    markers_ = false;
+    valid_ = false;
+  }
+  // The terminal shows the "too small" message, not the page.
+  bool too_small() const { return too_small_; }
+  // Terminal rows from the top to the last one that shows something (a glyph, a background
+  // other than black, a marker), as of the last Draw of `screen`; 0 when all are blank.
+  int RowsInUse(const ShownScreen& screen) const;
+
  private:
-  void DrawTooSmall(TerminalSize size, int width);
-  void DrawBorder(TerminalSize size, int width, const CellLook& look);
+  // The part of the page on the terminal: page rows top.. and cells left.., rows × cells of them.
+  struct Viewport {
+    int top = 0;
+    int left = 0;
+    int rows = 0;
+    int cells = 0;
+    friend bool operator==(const Viewport&, const Viewport&) = default;
+  };
+
+  Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
+  void DrawCell(const ShownScreen& screen, int row, int column);
+  void DrawMarkers(zentrel::vpc::AdapterKind adapter);
+  void DrawTooSmall(TerminalSize size);
+  void DrawBorder(TerminalSize size, int page_width, const CellLook& look);
 
   Display& display_;
   ScreenShadow shadow_;
   Damage damage_{};
   bool valid_ = false;
   bool too_small_ = false;
+  bool markers_ = true;
   TerminalSize size_{};
+  TerminalSize size_asked_{};
+  Viewport view_{};
   zentrel::vpc::AdapterKind adapter_ = zentrel::vpc::AdapterKind::kColour;
   int columns_ = 0;
   uint8_t border_ = 0;

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "renderer.h"
+#include "run_outcome.h"
 #include "signals.h"
 #include "terminfo_display.h"
 #include "tty_input.h"
@@ -17,6 +19,7 @@
 namespace zentrel::terminal {
 namespace {
 
+using detail::RunOutcome;
 using detail::SignalWatch;
 using detail::TerminfoDisplay;
 using detail::TtyInput;
@@ -37,10 +40,13 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         input_(fd, detail::TerminfoLookup()),
         pc_(std::make_unique<zentrel::vpc::VirtualPc>(
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
-                                    : zentrel::vpc::AdapterKind::kMonochrome)) {}
+                                    : zentrel::vpc::AdapterKind::kMonochrome)) {
+    // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
+    pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
+  }
   ~Session() override { Leave(); }
 
-  int Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
@@ -48,22 +54,24 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     Draw();
     try {
       program(*pc_);
-    } catch (const zentrel::vpc::EndOfInput&) {
+    } catch (const zentrel::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
       Finish(previous);
       throw;
     }
     Finish(previous);
-    return 0;
+    return {0, hung_up_, hang_up_signal_};
   }
 
   void BeforeKeyWait() override {
     if (!hung_up_) Draw();
   }
 
+  // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
+  // drawn, and the program meets the end of input at its next key wait.
   void Activity() override {
-    if (SignalWatch::Any() && HandleSignals()) throw zentrel::vpc::EndOfInput();
+    if (SignalWatch::Any()) HandleSignals();
     if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
     if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
   }
@@ -75,13 +83,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   std::optional<zentrel::KeyPair> NextKey() override {
     zentrel::KeyPair key{};
     while (!hung_up_) {
-      switch (input_.Wait(watch_.wake_fd(), key)) {
+      // While the terminal is too small to show anything, keys wait: none acts unseen.
+      const TtyInput::Event event = renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd())
+                                                          : input_.Wait(watch_.wake_fd(), key);
+      switch (event) {
         case TtyInput::Event::kKey:
           return key;
         case TtyInput::Event::kWake:
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
+          // A hang-up that came with the end of input is noted as the way the run ended.
+          if (SignalWatch::Any()) HandleSignals();
           hung_up_ = true;
           break;
       }
@@ -91,18 +104,24 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
 
  private:
   void Draw() {
+    const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
     last_draw_ = Clock::now();
+    drawing_ += last_draw_ - start;
   }
 
-  // Acts on the signals that came; true once the terminal has gone.
+  // Acts on the signals that came; true once input has ended.
   bool HandleSignals() {
     const unsigned bits = watch_.Take();
-    if ((bits & (detail::kInterrupt | detail::kTerminate)) != 0) {
+    if (const int signal = detail::EndingSignalOf(bits); signal != 0) {
+      // The terminal may already be gone after a hang-up; leaving tries all the same.
       Leave();
-      watch_.Die((bits & detail::kInterrupt) != 0 ? SIGINT : SIGTERM);
+      if (signal != SIGHUP) watch_.Die(signal);
+      // A hang-up ends the input instead: the program returns from its next key wait, and the
+      // entry point then reports it or ends by the signal.
+      hung_up_ = true;
+      hang_up_signal_ = true;
     }
-    if ((bits & detail::kHangUp) != 0) hung_up_ = true;
     if (hung_up_) return true;
     if ((bits & detail::kSuspend) != 0) {
       Draw();
@@ -125,12 +144,13 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::UsePcServices(previous);
   }
 
+  // The last screen stays; the shell's next line comes below the last row that shows anything.
   void Leave() {
     if (left_) return;
     left_ = true;
+    renderer_.DropMarkers();
     if (!hung_up_) Draw();
-    const int row = pc_->cursor(pc_->shown_page()).row;
-    display_->Leave(row < zentrel::vpc::kRows ? row : zentrel::vpc::kRows - 1);
+    display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
     detail::DisarmEmergencyRestore();
   }
 
@@ -140,49 +160,72 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
   bool hung_up_ = false;
+  bool hang_up_signal_ = false;  // the input ended by SIGHUP
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
+  std::chrono::nanoseconds drawing_{};
 };
 
-// Terminfo may not know $TERM (a new terminal on an old system): fall back on the common types.
-std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd) {
-  for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "vt100"}) {
-    if (std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(fd, type)) return display;
+// The display of the terminal at `fd`, or nothing after a one-line reason on standard error: a
+// screen program needs to place the cursor, and guessing at an unknown terminal draws garbage.
+std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd, const char* program_name) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    std::fprintf(stderr, "%s: TERM is not set: needs a terminal with cursor addressing (cup)\n",
+                 program_name);
+    return nullptr;
   }
-  return nullptr;
+  std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(fd, term);
+  if (display == nullptr) {
+    std::fprintf(stderr, "%s: TERM=%s is not known to terminfo: needs cursor addressing (cup)\n",
+                 program_name, term);
+  } else if (!display->addresses_cursor()) {
+    std::fprintf(stderr, "%s: TERM=%s has no cursor addressing (cup)\n", program_name, term);
+    display.reset();
+  }
+  return display;
 }
 
 }  // namespace
 
-int RunInTerminal(const char* program_name,
-                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+namespace detail {
+
+RunOutcome RunWithOutcome(const char* program_name,
+                          const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false, false};
   }
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) {
     close(fd);
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return 1;
+    return {1, false, false};
   }
-  int status = 1;
+  RunOutcome outcome{1, false, false};
   {
     SignalWatch watch;
-    std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd);
-    if (display == nullptr) {
-      std::fprintf(stderr, "%s: terminal type not known to terminfo\n", program_name);
-    } else {
+    std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
+    if (display != nullptr) {
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display));
-      status = session.Run(program);
+      outcome = session.Run(program);
     }
   }
   close(fd);
-  return status;
+  return outcome;
+}
+
+}  // namespace detail
+
+int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program);
+  if (outcome.hang_up_signal) detail::SignalWatch::Die(SIGHUP);  // as the shell expects
+  return outcome.status;
 }
 
 }  // namespace zentrel::terminal

@@ -27,15 +27,16 @@ struct Watched {
   int signal;
   unsigned bit;
 };
-constexpr std::array<Watched, 6> kWatched = {{
+constexpr std::array<Watched, 7> kWatched = {{
     {SIGINT, kInterrupt},
     {SIGTERM, kTerminate},
     {SIGHUP, kHangUp},
+    {SIGQUIT, kQuit},
     {SIGTSTP, kSuspend},
     {SIGWINCH, kResize},
     {SIGCONT, kContinue},
 }};
-constexpr std::array<int, 6> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 std::array<struct sigaction, kWatched.size()> g_previous{};
 std::array<struct sigaction, kFatal.size()> g_previous_fatal{};
@@ -53,7 +54,7 @@ void OnSignal(int signal) {
     if (watched.signal != signal) continue;
     const unsigned before = g_pending.fetch_or(watched.bit);
     // Asked twice to stop and the program has not got round to it: stop now.
-    if ((watched.bit & (kInterrupt | kTerminate)) != 0 && (before & watched.bit) != 0) {
+    if ((watched.bit & (kInterrupt | kTerminate | kQuit)) != 0 && (before & watched.bit) != 0) {
       DieFromHandler(signal);
     }
   }
@@ -83,6 +84,15 @@ void Install(int signal, void (*handler)(int), struct sigaction* previous, bool*
 void RestoreAtExit() { EmergencyRestore(); }
 
 }  // namespace
+
+int EndingSignalOf(unsigned bits) {
+  for (const Watched& watched : kWatched) {
+    if ((watched.bit & bits & (kInterrupt | kTerminate | kHangUp | kQuit)) != 0) {
+      return watched.signal;
+    }
+  }
+  return 0;
+}
 
 SignalWatch::SignalWatch() {
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;

@@ -15,7 +15,12 @@ enum SignalBit : unsigned {
   kSuspend = 1u << 3,    // SIGTSTP: Ctrl-Z
   kResize = 1u << 4,     // SIGWINCH
   kContinue = 1u << 5,   // SIGCONT after a stop the program did not ask for
+  kQuit = 1u << 6,       // SIGQUIT
 };
+
+// The signal of the first of the ending bits (interrupt, terminate, hang-up, quit) in `bits`;
+// 0 when there is none.
+int EndingSignalOf(unsigned bits);
 
 // Catches the signals for one run and restores the earlier handlers when it ends. A signal the
 // parent set to be ignored (nohup) stays ignored. A second Ctrl-C or SIGTERM before the first was
@@ -36,7 +41,7 @@ class SignalWatch {
   // Stops the process for Ctrl-Z the way the shell expects and returns once it is continued.
   void StopForSuspend();
   // Ends the process with `signal`'s default action. Pre: the terminal has been restored.
-  [[noreturn]] void Die(int signal);
+  [[noreturn]] static void Die(int signal);
 };
 
 // What the last-resort restore puts back: the terminal's modes from before the run and bytes

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "tty_modes.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<TerminfoDisplay> TerminfoDisplay::Open(int fd, const char* term_
 
 TerminfoDisplay::TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes)
     : fd_(fd), caps_(caps), writer_(caps), shell_modes_(shell_modes) {
-  restore_bytes_ = caps_.rmkx + caps_.sgr0 + caps_.cnorm;
+  restore_bytes_ = writer_.RestoreBytes();
 }
 
 TerminfoDisplay::~TerminfoDisplay() {
@@ -81,10 +82,15 @@ void TerminfoDisplay::Resume() {
   writer_.Append(caps_.smkx);
 }
 
-void TerminfoDisplay::Leave(int cursor_row) {
+void TerminfoDisplay::RequestSize(TerminalSize size) {
+  if (!caps_.cup.starts_with("\x1b[")) return;
+  writer_.Append("\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t");
+}
+
+void TerminfoDisplay::Leave(int row) {
   if (left_) return;
   left_ = true;
-  writer_.Release(cursor_row + 1);
+  writer_.Release(row);
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

@@ -25,6 +25,7 @@ class TerminfoDisplay final : public Display {
   TerminfoDisplay& operator=(const TerminfoDisplay&) = delete;
 
   bool has_colours() const { return caps_.colors > 0; }
+  bool addresses_cursor() const { return !caps_.cup.empty(); }
   // The modes the terminal had at Open, which every way out puts back exactly.
   const termios& shell_modes() const { return shell_modes_; }
   // Bytes that put the terminal's attributes, cursor and keypad back, for a signal handler.
@@ -46,6 +47,9 @@ class TerminfoDisplay final : public Display {
   void Flush() override { Send(); }
   // Rung at once: a tone starts in the middle of work, not at a draw.
   void Bell() override;
+  // The window-size request (XTWINOPS 8), sent only to terminals that speak ECMA-48 control
+  // sequences; the others have no such request, and those that ignore it simply stay as they are.
+  void RequestSize(TerminalSize size) override;
 
   // Takes the terminal's real size (a resize signal came).
   void Resize();
@@ -54,8 +58,8 @@ class TerminfoDisplay final : public Display {
   // Takes it again after a stop, whoever stopped the process; the caller redraws everything.
   void Resume();
   // Gives the terminal back for good: its modes restored, the screen left as drawn and the
-  // cursor shown at the start of the line below `cursor_row`, where a DOS prompt would come.
-  void Leave(int cursor_row);
+  // cursor shown at the start of row `row`, or on a new line below the last when it is the height.
+  void Leave(int row);
 
  private:
   TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes);

@@ -47,4 +47,17 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
   }
 }
 
+TtyInput::Event TtyInput::WaitWithoutKeys(int wake_fd) {
+  for (;;) {
+    // No events asked of the terminal: poll still reports its hang-up.
+    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {fd_, 0, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return Event::kEnd;
+    }
+    if ((fds[0].revents & POLLIN) != 0) return Event::kWake;
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Event::kEnd;
+  }
+}
+
 }  // namespace zentrel::terminal::detail

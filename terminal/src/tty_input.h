@@ -22,6 +22,9 @@ class TtyInput {
   // Blocks until a key is decoded (stored in `key`), `wake_fd` becomes readable, or input ends
   // for good (the terminal closed).
   Event Wait(int wake_fd, KeyPair& key);
+  // Blocks until `wake_fd` becomes readable or the terminal closes, reading no keys: what is
+  // typed meanwhile waits in the terminal for the next Wait.
+  Event WaitWithoutKeys(int wake_fd);
 
  private:
   int fd_;

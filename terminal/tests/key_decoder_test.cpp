@@ -1,11 +1,16 @@
-// The key decoder on raw bytes, with a terminfo entry given as a table: no terminal involved.
+// The key decoder on raw bytes, with terminfo entries given as tables or loaded by name: no
+// terminal involved.
 #include "key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "capabilities.h"
+#include "tty_input.h"
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -101,10 +106,68 @@ TEST(KeyDecoder, SequencesAndBytesGiveBiosPairs) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
 }
 
-TEST(KeyDecoder, BackspaceFollowsTerminfo) {
+TEST(KeyDecoder, DelIsBackspaceEvenWhereTerminfoSaysCtrlH) {
   const std::map<std::string, std::string> caret_h = {{"kbs", "\x08"}};
   KeyDecoder decoder(TableLookup(caret_h));
-  EXPECT_EQ(Decode(decoder, {"\x08\x7f"}), (std::vector<uint16_t>{0x0E08, 0x0E7F}));
+  EXPECT_EQ(Decode(decoder, {"\x08\x7f"}), (std::vector<uint16_t>{0x0E08, 0x0E08}));
+}
+
+// The bytes real terminals send, decoded with their own terminfo entries. Keypad keys are in
+// application mode (the front end turns it on); an empty `term` row holds for every terminal.
+TEST(KeyDecoder, RealTerminalEntries) {
+  struct Row {
+    const char* term;
+    const char* label;
+    std::string bytes;
+    std::vector<uint16_t> keys;
+  };
+  const Row rows[] = {
+      {"", "Backspace (DEL)", "\x7f", {0x0E08}},
+      {"", "keypad digits", "\x1bOp\x1bOq\x1bOu\x1bOy", {0x5230, 0x4F31, 0x4C35, 0x4939}},
+      {"",
+       "keypad operators and point",
+       "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn",
+       {0x4E2B, 0x4A2D, 0x372A, 0x352F, 0x532E}},
+      {"", "keypad Enter", "\x1bOM", {0x1C0D}},
+      {"", "Ctrl-Backspace only from its own sequence", "\x1b[27;5;127~", {0x0E7F}},
+      {"xterm", "Ctrl-H", "\x08", {0x2308}},
+      {"xterm",
+       "arrows in application mode, F1, Home",
+       "\x1bOA\x1bOD\x1bOP\x1bOH",
+       {0x4800, 0x4B00, 0x3B00, 0x4700}},
+      {"xterm", "Shift-F1, Ctrl-Right", "\x1b[1;2P\x1b[1;5C", {0x5400, 0x7400}},
+      {"vt100", "Backspace as ^H", "\x08", {0x0E08}},
+      {"vt100", "arrows, PF1", "\x1bOA\x1bOB\x1bOP", {0x4800, 0x5000, 0x3B00}},
+      {"tmux", "Ctrl-H", "\x08", {0x2308}},
+      {"tmux",
+       "arrows, Home, End, F5",
+       "\x1bOC\x1b[1~\x1b[4~\x1b[15~",
+       {0x4D00, 0x4700, 0x4F00, 0x3F00}},
+      {"linux",
+       "arrows, F1, F5, Home",
+       "\x1b[A\x1b[[A\x1b[[E\x1b[1~",
+       {0x4800, 0x3B00, 0x3F00, 0x4700}},
+      {"rxvt",
+       "arrows, F1, Home, End",
+       "\x1b[B\x1b[11~\x1b[7~\x1b[8~",
+       {0x5000, 0x3B00, 0x4700, 0x4F00}},
+      {"screen",
+       "arrows, F1, Home, Del",
+       "\x1bOD\x1bOP\x1b[1~\x1b[3~",
+       {0x4B00, 0x3B00, 0x4700, 0x5300}},
+  };
+  for (const char* term : {"xterm", "vt100", "tmux", "linux", "rxvt", "screen"}) {
+    if (!LoadCapabilities(STDERR_FILENO, term)) {
+      ADD_FAILURE() << term << " is not known to terminfo here";
+      continue;
+    }
+    KeyDecoder decoder(TerminfoLookup());
+    for (const Row& row : rows) {
+      if (row.term[0] != '\0' && std::string(row.term) != term) continue;
+      EXPECT_EQ(Decode(decoder, {row.bytes}), row.keys) << term << ": " << row.label;
+    }
+    UnloadTerminfo();
+  }
 }
 
 TEST(KeyDecoder, TerminfoWinsOverFallbacks) {

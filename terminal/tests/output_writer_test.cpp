@@ -68,7 +68,7 @@ TEST(OutputWriter, OneChangedCellIsAMoveTheGlyphAndTheCursorBack) {
   writer.Sent();
   writer.Put(12, 40, U'A', kGrey);
   writer.PlaceCursor(5, 7, CursorShape::kUnderline);
-  EXPECT_EQ(writer.bytes(), "\x1b[13;41HA\x1b[6;8H");
+  EXPECT_EQ(writer.bytes(), "\x1b[13;41H\x1b[37m\x1b[40mA\x1b[6;8H");
   writer.Sent();
   writer.PlaceCursor(5, 7, CursorShape::kUnderline);  // already there, already that shape
   EXPECT_EQ(writer.bytes(), "");
@@ -147,11 +147,11 @@ TEST(OutputWriter, AttributesChangeOnlyWhereTheyDiffer) {
   };
   const Case cases[] = {
       {0x1F, 0x1F, ""},
-      {0x1F, 0x1E, "\x1b[93m"},      // the foreground alone
-      {0x1F, 0x2F, "\x1b[42m"},      // the background alone
-      {0x1F, 0x07, "\x1b[39;49m"},   // back to the terminal's own pair
-      {0x07, 0x87, "\x1b[5m"},       // blink added
-      {0x87, 0x07, "\x1b(B\x1b[m"},  // blink off: everything off
+      {0x1F, 0x1E, "\x1b[93m"},                      // the foreground alone
+      {0x1F, 0x2F, "\x1b[42m"},                      // the background alone
+      {0x1F, 0x07, "\x1b[37m\x1b[40m"},              // grey on black in explicit colours too
+      {0x07, 0x87, "\x1b[5m"},                       // blink added
+      {0x87, 0x07, "\x1b(B\x1b[m\x1b[37m\x1b[40m"},  // blink off: everything off
       {0x9F, 0x1F, "\x1b(B\x1b[m\x1b[97m\x1b[44m"},
   };
   for (const Case& c : cases) {
@@ -202,8 +202,9 @@ TEST(OutputWriter, TheBottomRightCellNeverScrolls) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"late wrap: written as any other", true, true, "\x1b[25;80HZ"},
-      {"margins switched off around it", false, true, "\x1b[25;80H\x1b[?7lZ\x1b[?7h"},
+      {"late wrap: written as any other", true, true, "\x1b[25;80H\x1b[37m\x1b[40mZ"},
+      {"margins switched off around it", false, true,
+       "\x1b[25;80H\x1b[37m\x1b[40m\x1b[?7lZ\x1b[?7h"},
       {"neither: left undrawn", false, false, ""},
   };
   for (const Case& c : cases) {
@@ -239,7 +240,7 @@ TEST(OutputWriter, CursorShapesAndLeaving) {
   EXPECT_TRUE(writer.bytes().ends_with("\x1b[25;1H\r\n"));
 }
 
-// Found by the renderer fuzzer: where cvvis only changes the cursor's look, as on tmux and
+// Found by the renderer fuzzer: where cvvis only changes the cursor's look, as on
 // screen, a block cursor after a hidden one stayed hidden.
 TEST(OutputWriter, ABlockCursorAfterAHiddenOneIsShown) {
   Capabilities caps = Xterm();
@@ -250,6 +251,27 @@ TEST(OutputWriter, ABlockCursorAfterAHiddenOneIsShown) {
   writer.Sent();
   writer.PlaceCursor(0, 0, CursorShape::kBlock);
   EXPECT_EQ(writer.bytes(), "\x1b[34h\x1b[?25h\x1b[34l");
+}
+
+TEST(OutputWriter, CursorStylesWhereTheTerminalHasThem) {
+  Capabilities caps = Xterm();
+  caps.ss = "\x1b[%p1%d q";
+  caps.se = "\x1b[2 q";
+  OutputWriter writer = Cleared(caps);
+  writer.PlaceCursor(0, 0, CursorShape::kUnderline);
+  EXPECT_EQ(writer.bytes(), "\x1b[?12l\x1b[?25h\x1b[3 q");
+  writer.Sent();
+  writer.PlaceCursor(0, 0, CursorShape::kBlock);  // already shown: the style alone
+  EXPECT_EQ(writer.bytes(), "\x1b[1 q");
+  writer.Sent();
+  writer.PlaceCursor(0, 0, CursorShape::kHidden);
+  writer.PlaceCursor(0, 0, CursorShape::kBlock);
+  EXPECT_EQ(writer.bytes(), "\x1b[?25l\x1b[?12l\x1b[?25h\x1b[1 q");
+  writer.Sent();
+  writer.Release(3);
+  EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H");
+  caps.se.clear();  // no Se: style 0 gives the terminal's own back
+  EXPECT_TRUE(OutputWriter(caps).RestoreBytes().ends_with("\x1b[0 q"));
 }
 
 TEST(OutputWriter, WithoutSafeMovesAttributesGoOffBeforeAMove) {

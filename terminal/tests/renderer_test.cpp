@@ -2,11 +2,10 @@
 #include "renderer.h"
 
 #include <gtest/gtest.h>
+#include <zentrel/screenlib/cp437.h>
 
 #include <string>
 #include <vector>
-
-#include "cp437.h"
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -122,6 +121,7 @@ class RecordingDisplay : public Display {
   }
   void Flush() override { ++flushes; }
   void Bell() override {}
+  void RequestSize(TerminalSize size) override { asked.push_back(size); }
 
   std::u32string Row(int row) const { return glyphs_[row]; }
   const CellLook& LookAt(int row, int column) const { return looks_[row][column]; }
@@ -129,6 +129,7 @@ class RecordingDisplay : public Display {
   int puts = 0, flushes = 0, invalidates = 0;
   int cursor_row = -2, cursor_column = -2;
   CursorShape cursor_shape = CursorShape::kUnderline;
+  std::vector<TerminalSize> asked;
 
  private:
   TerminalSize size_;
@@ -194,33 +195,102 @@ TEST_F(RendererTest, LargerTerminalShowsTheBorderAroundThePage) {
   EXPECT_EQ(display_.LookAt(29, 99).background, 2);
 }
 
-TEST_F(RendererTest, SmallerTerminalGetsAMessageUntilThePageFits) {
+TEST_F(RendererTest, SmallerTerminalShowsThePartThatHoldsTheCursor) {
   display_.SetSize({24, 80});
   Poke(0, 0, 'A', 0x07);
+  Poke(24, 0, 'Z', 0x07);
+  pc_.SetCursorPlace(0, {19, 28});
   Draw();
+  EXPECT_EQ(display_.asked, (std::vector<TerminalSize>{{25, 80}}));
+  EXPECT_EQ(display_.Row(0)[0], U'A');
+  EXPECT_EQ(display_.Row(23)[79], U'▼');  // rows hidden below
+  EXPECT_EQ(display_.LookAt(23, 79).background, 7);
+  EXPECT_EQ(display_.cursor_row, 19);
+
+  pc_.SetCursorPlace(0, {24, 3});  // the cursor goes to the last row: the page moves by one
+  Draw();
+  EXPECT_EQ(display_.Row(23)[0], U'Z');
+  EXPECT_EQ(display_.Row(0)[79], U'▲');
+  EXPECT_EQ(display_.Row(23)[79], U' ');
+  EXPECT_EQ(display_.cursor_row, 23);
+  pc_.SetCursorPlace(0, {5, 3});  // still in view: nothing moves
+  Draw();
+  EXPECT_EQ(display_.Row(23)[0], U'Z');
+  EXPECT_EQ(display_.cursor_row, 4);
+  pc_.SetCursorPlace(0, {0, 3});
+  Draw();
+  EXPECT_EQ(display_.Row(0)[0], U'A');
+  EXPECT_EQ(display_.asked.size(), 1u);  // asked once for the page's size
+
+  display_.SetSize({20, 60});
+  pc_.SetCursorPlace(0, {2, 70});
+  Draw();
+  EXPECT_EQ(display_.Row(19)[0], U'◄');
+  EXPECT_EQ(display_.Row(19).substr(58, 2), U"►▼");
+  EXPECT_EQ(display_.cursor_column, 59);
+}
+
+TEST_F(RendererTest, BelowTheSmallestUsefulSizeAMessageUntilItGrows) {
+  display_.SetSize({10, 39});
+  Poke(0, 0, 'A', 0x07);
+  Draw();
+  EXPECT_TRUE(renderer_.too_small());
   EXPECT_EQ(display_.Row(0).substr(0, 19), U"Terminal too small:");
-  EXPECT_EQ(display_.Row(1).substr(0, 29), U"needs 80 x 25, has 80 x 24   ");
+  EXPECT_EQ(display_.Row(1).substr(0, 25), U"needs at least 40 x 10,  ");
+  EXPECT_EQ(display_.Row(2).substr(0, 16), U"has 39 x 10.    ");
   EXPECT_EQ(display_.cursor_shape, CursorShape::kHidden);
-  display_.puts = 0;
   EXPECT_FALSE(Draw());
   display_.SetSize({25, 80});
   Draw();
+  EXPECT_FALSE(renderer_.too_small());
   EXPECT_EQ(display_.Row(0)[0], U'A');
   EXPECT_EQ(display_.Row(1)[0], U' ');
   EXPECT_EQ(display_.cursor_shape, CursorShape::kUnderline);
 }
 
-TEST_F(RendererTest, FortyColumnCellsTakeTwoTerminalColumns) {
+TEST_F(RendererTest, FortyColumnCellsTakeTwoTerminalColumnsAndLinesRunOn) {
   pc_.SetVideoMode(1);
   Poke(2, 39, 'Q', 0x4E);
   pc_.SetCursorPlace(0, {2, 39});
+  const uint8_t run[] = {0xC9, 0xCD, 0xBB, 0xC4, 0xB0, 0xDD, 0xDE, 'x'};
+  for (int column = 0; column < 8; ++column) Poke(3, column, run[column], 0x07);
   Draw();
   EXPECT_EQ(display_.Row(2).substr(78, 2), U"Q ");
   EXPECT_EQ(display_.LookAt(2, 79).background, 4);
   EXPECT_EQ(display_.cursor_column, 78);
-  display_.SetSize({25, 79});
+  EXPECT_EQ(display_.Row(3).substr(0, 16), U"╔═══╗ ──░░█  █x ");
+  display_.SetSize({25, 79});  // a cell short: the part that holds the cursor
   Draw();
-  EXPECT_EQ(display_.Row(0).substr(0, 9), U"Terminal ");
+  EXPECT_EQ(display_.Row(2).substr(76, 2), U"Q ");
+  EXPECT_EQ(display_.Row(24)[0], U'◄');
+}
+
+TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
+  auto rows_in_use = [this] {
+    Draw();
+    return renderer_.RowsInUse(ShownScreenOf(pc_));
+  };
+  EXPECT_EQ(rows_in_use(), 0);
+  Poke(3, 70, 0xFF, 0x07);  // blanks count for nothing
+  Poke(4, 70, 0x00, 0x07);
+  EXPECT_EQ(rows_in_use(), 0);
+  Poke(3, 70, '.', 0x07);
+  EXPECT_EQ(rows_in_use(), 4);
+  Poke(10, 0, ' ', 0x10);
+  EXPECT_EQ(rows_in_use(), 11);
+  Poke(24, 79, 'x', 0x00);  // black on black shows a glyph all the same on a terminal
+  EXPECT_EQ(rows_in_use(), 25);
+  display_.SetSize({24, 80});  // the marker of the hidden row shows, until markers are dropped
+  Poke(24, 79, ' ', 0x07);
+  Poke(20, 0, 'y', 0x07);
+  EXPECT_EQ(rows_in_use(), 24);
+  renderer_.DropMarkers();
+  EXPECT_EQ(rows_in_use(), 21);
+  EXPECT_EQ(display_.Row(23)[79], U' ');
+  display_.SetSize({30, 100});
+  EXPECT_EQ(rows_in_use(), 21);
+  pc_.SetBorderColor(0x01);
+  EXPECT_EQ(rows_in_use(), 30);
 }
 
 TEST_F(RendererTest, MonochromeHidesInvisibleCharactersAndGraphicsShowConsoleText) {

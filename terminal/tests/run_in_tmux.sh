@@ -27,15 +27,16 @@ expect_key() {
   wait_for "key $2" || fail "key $1 should give $2"
 }
 
-# check_left LABEL STATUS: the demo ended with STATUS, its screen is still there with the prompt on
-# the line below the cursor (row 3), on the normal screen, and the terminal is in its ordinary modes.
+# check_left LABEL STATUS [LINE]: the demo ended with STATUS, its screen is still there with the
+# prompt on LINE (4: below the key row), the line below its last row, on the normal screen, and
+# the terminal is in its ordinary modes.
 check_left() {
   wait_file "$run/status" || { fail "$1: no exit status"; return; }
   [ "$(cat "$run/status")" = "$2" ] || fail "$1: exit status $(cat "$run/status"), want $2"
   wait_file "$run/stty"
   row 1 | grep -qF '╔══╗ demo ☺' || fail "$1: the last screen did not stay"
   # The shell reports a job killed by a signal before its prompt.
-  row 5 | grep -qE '^(prompt>|Terminated)' || fail "$1: the prompt is not below the cursor"
+  row "${3:-4}" | grep -qE '^(prompt>|Terminated)' || fail "$1: the prompt is not below the last row"
   [ "$(pane_value '#{alternate_on}')" = 0 ] || fail "$1: on the alternate screen"
   grep -qE '(^| )-icanon( |$)|(^| )-echo( |$)|(^| )-isig( |$)' "$run/stty" &&
     fail "$1: terminal left in raw mode: $(cat "$run/stty")"
@@ -54,7 +55,9 @@ keys w
 wait_for 'working' || fail "work is drawn while it runs"
 wait_for 'work done' || fail "work finished"
 tm resize-window -t demo -x 70 -y 20
-wait_for 'Terminal too small:' || fail "a small terminal gets a message"
+wait_for 'press keys' || fail "a smaller terminal shows the part with the cursor"
+tm resize-window -t demo -x 30 -y 8
+wait_for 'Terminal too small:' || fail "a tiny terminal gets a message"
 tm resize-window -t demo -x 100 -y 30
 wait_for 'demo' || fail "the page comes back when it fits"
 tm resize-window -t demo -x 80 -y 25
@@ -64,8 +67,13 @@ pid=$(demo_pid)
 kill -CONT "$pid" "$(pane_pid)" 2>/dev/null
 wait_for 'press keys' || fail "redrawn after Ctrl-Z"
 keys Up;       expect_key Up 4800
-keys q
-check_left quit 0
+# Quit typed while the terminal is too small to show anything waits until it is seen.
+tm resize-window -t demo -x 30 -y 8
+wait_for 'Terminal too small:' && keys q
+sleep 0.5
+[ -e "$run/status" ] && fail "a key acted while the terminal was too small"
+tm resize-window -t demo -x 80 -y 25
+check_left quit 0 6  # below "work done"
 row 3 | grep -qF 'key 1071' || fail "the last key is on the screen left behind"
 
 # No colours: the monochrome adapter, same keys and leaving.
@@ -79,7 +87,8 @@ start tmux-256color
 kill -TERM "$(demo_pid)"
 check_left sigterm 143
 
-# The terminal closes while waiting for a key: an ordinary end.
+# The terminal closes while waiting for a key. The hang-up goes to the pane's shell, which keeps
+# it to itself: for the demo, input just ends, an ordinary end.
 start tmux-256color
 tm kill-pane -t demo
 wait_file "$run/status" || fail "kill-pane: no exit status"

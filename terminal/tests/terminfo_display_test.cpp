@@ -85,7 +85,8 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   Renderer renderer(*display_);
   renderer.Draw(ShownScreenOf(pc));
   const std::string first = Received();
-  EXPECT_TRUE(first.starts_with("\x1b[?1h\x1b=\x1b(B\x1b[m\x1b[H\x1b[2JQ")) << first.substr(0, 40);
+  EXPECT_TRUE(first.starts_with("\x1b[?1h\x1b=\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[37m\x1b[40mQ"))
+      << first.substr(0, 40);
 
   winsize size{};
   size.ws_row = 30;
@@ -95,15 +96,33 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   EXPECT_EQ(display_->Size(), (TerminalSize{30, 100}));
   renderer.Invalidate();
   renderer.Draw(ShownScreenOf(pc));
-  EXPECT_TRUE(Received().starts_with("\x1b[H\x1b[2J"));  // a resize clears first
+  // A resize clears first, in the terminal's own colours.
+  const std::string redrawn = Received();
+  EXPECT_TRUE(redrawn.starts_with("\x1b[39;49m\x1b[H\x1b[2J")) << redrawn.substr(0, 30);
 
   display_->Bell();
   EXPECT_EQ(Received(), "\a");
   display_->Leave(3);
   const std::string last = Received();
-  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[5;1H")) << last;
+  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H")) << last;
   EXPECT_EQ((first + last).find("\x1b[?1049"), std::string::npos);
   EXPECT_EQ((first + last).find("\x1b[?47"), std::string::npos);
+}
+
+TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
+  winsize size{};
+  size.ws_row = 23;
+  size.ws_col = 80;
+  ioctl(master_, TIOCSWINSZ, &size);
+  display_->Resize();
+  display_->Start();
+  zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
+  Renderer renderer(*display_);
+  renderer.Draw(ShownScreenOf(pc));
+  EXPECT_NE(Received().find("\x1b[8;25;80t"), std::string::npos);
+  pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
+  renderer.Draw(ShownScreenOf(pc));
+  EXPECT_EQ(Received().find("\x1b[8;"), std::string::npos);
 }
 
 TEST(TerminfoDisplay, RefusesWhatIsNoTerminalOrAnUnknownType) {

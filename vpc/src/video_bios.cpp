@@ -21,6 +21,7 @@ void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribut
 }  // namespace
 
 void VirtualPc::SetVideoMode(uint8_t mode) {
+  Spend(ServiceCosts::kBiosCallCycles);
   const std::optional<VideoModeInfo> info = FindVideoMode(adapter_, mode);
   if (!info) return;
   mode_ = *info;
@@ -32,6 +33,7 @@ void VirtualPc::SetVideoMode(uint8_t mode) {
   border_ = 0;
   uint8_t* memory = memory_.data() + AdapterMemoryOffset(adapter_);
   const size_t bytes = AdapterMemoryBytes(adapter_);
+  Spend(bytes / 2 * BeamTimings::kWordAccessCycles);
   if (mode_.text) {
     FillCells(memory, bytes / 2, kBlank, kNormalAttribute);
   } else {
@@ -42,34 +44,42 @@ void VirtualPc::SetVideoMode(uint8_t mode) {
 }
 
 void VirtualPc::SetCursorShape(uint8_t start_line, uint8_t end_line) {
+  Spend(ServiceCosts::kBiosCallCycles);
   cursor_start_ = start_line;
   cursor_end_ = end_line;
   Activity();
 }
 
 void VirtualPc::SetCursorPlace(uint8_t page, CursorPlace place) {
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= kMaxPages) return;
   cursors_[page] = place;
   Activity();
 }
 
 CursorPlace VirtualPc::ReadCursorPlace(uint8_t page) {
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= kMaxPages) return {0, 0};
   return cursors_[page];
 }
 
 void VirtualPc::ShowPage(uint8_t page) {
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= mode_.pages) return;
   page_ = page;
   Activity();
 }
 
 void VirtualPc::SetBorderColor(uint8_t colour) {
+  Spend(ServiceCosts::kBiosCallCycles);
   border_ = colour;
   Activity();
 }
 
-BiosVideoState VirtualPc::ReadVideoState() { return {mode_.mode, mode_.columns, page_}; }
+BiosVideoState VirtualPc::ReadVideoState() {
+  Spend(ServiceCosts::kBiosCallCycles);
+  return {mode_.mode, mode_.columns, page_};
+}
 
 uint32_t VirtualPc::ShownPageOffset() const {
   return AdapterMemoryOffset(adapter_) + uint32_t{page_} * mode_.page_bytes;
@@ -88,10 +98,12 @@ uint8_t* VirtualPc::CellPointer(uint8_t page, uint8_t row, uint8_t column) {
 }
 
 void VirtualPc::ScrollUp(uint8_t lines, uint8_t attribute, ScreenRect rect) {
+  Spend(ServiceCosts::kBiosCallCycles);
   ScrollRows(true, lines, attribute, rect);
 }
 
 void VirtualPc::ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) {
+  Spend(ServiceCosts::kBiosCallCycles);
   ScrollRows(false, lines, attribute, rect);
 }
 
@@ -102,6 +114,7 @@ void VirtualPc::ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect
   const int height = bottom - rect.top + 1;
   const size_t width = right - rect.left + 1;
   const int shift = (lines == 0 || lines >= height) ? height : lines;
+  Spend(height * width * BeamTimings::kWordAccessCycles);  // every cell moved or blanked
   // Rows that keep content move first, in the order that never overwrites a row still to move.
   for (int i = 0; i < height - shift; ++i) {
     const int to = up ? rect.top + i : bottom - i;
@@ -117,6 +130,7 @@ void VirtualPc::ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect
 }
 
 void VirtualPc::Teletype(uint8_t character) {
+  Spend(ServiceCosts::kTeletypeCycles);
   CursorPlace& cursor = cursors_[page_];
   cursor.row = std::min(cursor.row, kLastRow);
   if (cursor.column >= mode_.columns) cursor.column = mode_.columns - 1;

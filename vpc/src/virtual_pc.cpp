@@ -10,16 +10,26 @@ VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
 }
 
 zentrel::KeyPair VirtualPc::WaitForKey() {
+  Spend(ServiceCosts::kBiosCallCycles);
   if (keyboard_.empty() && front_end_ != nullptr) front_end_->BeforeKeyWait();
   return keyboard_.Wait();
 }
 
 TimeOfDay VirtualPc::ReadTimeOfDay() {
+  Spend(ServiceCosts::kDosTimeCycles);
+  // The clock is read before the front end may draw, so a draw never lands inside a timed call.
+  TimeOfDay now;
+  if (modelled_start_tick_) {
+    now = ModelledTimeOfDay(*modelled_start_tick_, cycles_ - modelled_start_cycles_);
+  } else {
+    now = time_source_ ? time_source_() : HostTimeOfDay();
+  }
   Activity();
-  return time_source_ ? time_source_() : HostTimeOfDay();
+  return now;
 }
 
 uint8_t VirtualPc::ReadPort(uint16_t port) {
+  Spend(ServiceCosts::kPortAccessCycles);
   ++port_reads_;
   switch (port) {
     case zentrel::kCrtStatusPort:
@@ -33,6 +43,7 @@ uint8_t VirtualPc::ReadPort(uint16_t port) {
 }
 
 void VirtualPc::WritePort(uint16_t port, uint8_t value) {
+  Spend(ServiceCosts::kPortAccessCycles);
   switch (port) {
     case zentrel::kSpeakerControlPort:
       speaker_.WriteControl(value);
@@ -49,11 +60,15 @@ void VirtualPc::WritePort(uint16_t port, uint8_t value) {
 }
 
 void VirtualPc::DisableInterrupts() {
+  Spend(ServiceCosts::kInterruptFlagCycles);
   interrupts_enabled_ = false;
   ++interrupt_disables_;
 }
 
-void VirtualPc::EnableInterrupts() { interrupts_enabled_ = true; }
+void VirtualPc::EnableInterrupts() {
+  Spend(ServiceCosts::kInterruptFlagCycles);
+  interrupts_enabled_ = true;
+}
 
 void VirtualPc::set_front_end(FrontEnd* front_end) {
   front_end_ = front_end;
@@ -64,9 +79,12 @@ void VirtualPc::set_front_end(FrontEnd* front_end) {
   }
 }
 
-TimeOfDay HostTimeOfDay() {
+TimeOfDay HostTimeOfDay(std::chrono::nanoseconds behind) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t nanoseconds = now.tv_sec * 1'000'000'000ll + now.tv_nsec - behind.count();
+  now.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+  now.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
   tm local{};
   localtime_r(&now.tv_sec, &local);
   return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),

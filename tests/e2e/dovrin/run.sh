@@ -14,7 +14,7 @@ banner='DOVRIN - rename a subdirectory\r\n'
 expect() {
   label=$1 status=$2 format=$3 line=$4
   printf "$format" >expected
-  sh -c "$line" >actual
+  sh -c "$line" >actual 2>/dev/null
   got=$?
   if [ "$got" -ne "$status" ] || ! cmp -s expected actual; then
     echo "FAIL: $label (exit $got, want $status)"
@@ -45,6 +45,31 @@ expect 'existing new name kept' 1 "${banner}dovrin operation unsuccessful\r\n" "
 
 expect 'no parameters' 1 "${banner}syntax:  dovrin oldname newname\r\n" "'$dovrin'"
 expect 'three parameters' 1 "${banner}syntax:  dovrin oldname newname\r\n" "'$dovrin' a b c"
+
+# check LABEL COMMAND_LINE: the command line, run by a fresh shell, must succeed.
+check() {
+  if ! sh -c "$2"; then
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+# Reasons come on standard error, one line each.
+check 'reason for an existing name' \
+  "'$dovrin' two kept 2>&1 >/dev/null | grep -qx 'dovrin: cannot rename \"two\" to \"kept\": File exists'"
+check 'reason for a wrong count' "'$dovrin' a b c 2>&1 >/dev/null | grep -q '^dovrin: 3 names given'"
+check 'help' "'$dovrin' --help | grep -q '^Usage: dovrin OLDNAME NEWNAME'"
+check 'version' "'$dovrin' --version | grep -q '^dovrin (Zentrel) '"
+
+# A report that cannot be written: the rename is done, the failure is said, status 1.
+mkdir three
+sh -c "'$dovrin' three four >/dev/full 2>err"
+got=$?
+if [ "$got" -ne 1 ] || [ ! -d four ] ||
+  [ "$(cat err)" != 'dovrin: cannot write the output: No space left on device' ]; then
+  echo "FAIL: output to a full device (exit $got): $(cat err)"
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] && echo "dovrin e2e: all passed"
 exit "$failures"

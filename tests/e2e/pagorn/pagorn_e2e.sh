@@ -5,6 +5,9 @@ bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
+# Byte mode unless a test asks for UTF-8.
+LC_ALL=C
+export LC_ALL
 
 fail() {
   echo "FAIL: $*" >&2
@@ -24,30 +27,60 @@ printf '..head1 LPage ##\r\nhello\n..page\n' >doc.txt
 } >want.prn
 cmp out.prn want.prn || fail "output differs"
 
-# A missing document: the message goes to standard output, status 1.
+# Read-only documents, standard input, /dev/stdin and a process substitution: the same bytes,
+# and none of them waits for its own pipe.
+chmod 444 doc.txt pagorn.pfd
+"$bin" doc.txt | cmp - want.prn || fail "read-only document"
+cat doc.txt | "$bin" - | cmp - want.prn || fail "standard input as -"
+cat doc.txt | timeout 10 "$bin" /dev/stdin | cmp - want.prn || fail "/dev/stdin from a pipe"
+if command -v bash >/dev/null; then
+  timeout 10 bash -c '"$1" <(cat doc.txt)' sh "$bin" | cmp - want.prn || fail "process substitution"
+fi
+
+# A missing document: the message goes to standard output, the reason to standard error.
 status=0
-"$bin" missing.txt >out.prn || status=$?
+"$bin" missing.txt >out.prn 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "missing document gave status $status"
 printf '\033E\r\nCannot open file missing.txt\r\n' | cmp - out.prn || fail "missing document message"
+grep -qx 'pagorn: cannot open missing.txt: No such file or directory' err.txt || fail "missing document reason"
 
-# Wrong argument count: status 1, nothing printed.
+# Wrong argument count: status 1, the usage on standard error, nothing printed.
 status=0
-"$bin" >out.prn || status=$?
-[ "$status" -eq 1 ] && [ ! -s out.prn ] || fail "no argument gave status $status"
+"$bin" doc.txt doc.txt >out.prn 2>err.txt || status=$?
+[ "$status" -eq 1 ] && [ ! -s out.prn ] && grep -q '^Usage: pagorn' err.txt || fail "two documents gave status $status"
+"$bin" --help | grep -q '^Usage: pagorn' || fail "--help"
+"$bin" --version | grep -q '^pagorn (Zentrel) ' || fail "--version"
 
-# A full disk and a closed pipe: status 1 and a message on standard error.
+# UTF-8: a line of 76 accented characters keeps 75 of them in a UTF-8 locale, 75 bytes in C.
+rm -f pagorn.pfd
+e=$(printf '\303\251')
+line=""
+i=0
+while [ $i -lt 76 ]; do line="$line$e"; i=$((i + 1)); done
+printf '\357\273\277%s\n' "$line" >utf8.txt
+printf '%s\r\n' "${line%"$e"}" >want-utf8.prn
+if locale -a 2>/dev/null | grep -qix 'c\.utf-\?8'; then
+  LC_ALL=C.UTF-8 "$bin" utf8.txt | cmp - want-utf8.prn || fail "UTF-8 locale"
+fi
+"$bin" --utf8 utf8.txt | cmp - want-utf8.prn || fail "--utf8"
+# In byte mode the byte-order mark is text and the line is cut at 75 bytes.
+{ printf '\357\273\277%s' "$line" | head -c 75; printf '\r\n'; } >want-bytes.prn
+"$bin" utf8.txt | cmp - want-bytes.prn || fail "byte mode"
+
+# A full disk: status 1 and the reason on standard error.
 seq 1 300000 >big.txt
 status=0
 "$bin" big.txt >/dev/full 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "full device gave status $status"
 grep -q 'cannot write the output: No space left on device' err.txt || fail "full device message"
 
+# A closed pipe ends pagorn quietly, as it ends the standard tools.
 (
   status=0
   "$bin" big.txt 2>err.txt || status=$?
   echo "$status" >status.txt
 ) | head -c 10 >/dev/null
-[ "$(cat status.txt)" -eq 1 ] || fail "closed pipe gave status $(cat status.txt)"
-grep -q 'cannot write the output: Broken pipe' err.txt || fail "closed pipe message"
+[ "$(cat status.txt)" -eq 141 ] || fail "closed pipe gave status $(cat status.txt)"
+[ ! -s err.txt ] || fail "closed pipe wrote $(cat err.txt)"
 
 echo "pagorn e2e: all checks passed"

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs the scrtest binary given as $1 in a private tmux server, 80 x 25, the way a user runs it:
-# the menu read back from the pane, an item run, Quit, the last screen and the terminal's modes
-# after it; the same without colours; SIGTERM while a screen waits; the terminal closing.
+# Runs the scrtest binary given as $1 in a private tmux server, the way a user runs it: the menu
+# read back from the pane, an item run, Quit, the last screen and the terminal's modes after it;
+# the same without colours, and in panes of 80 x 24 and 80 x 23; each ending signal while a full
+# screen waits, with its status and where the shell's next line goes; the terminal closing;
+# TERM=dumb refused; Backspace in the line editor under vt100; timings the same in two runs.
 # Exits 77 (skipped) without tmux.
 set -u
 scrtest=$1
@@ -9,17 +11,26 @@ scrtest=$1
 tmux_begin scrtest-e2e
 sessions=0
 
-# start TERM: scrtest in a fresh session under TERM (tmux sets the pane's own TERM, so it is given
-# on the command line). The pane's shell outlives a hang-up, records scrtest's pid, its exit status
-# and the terminal's modes afterwards, and keeps the pane until the test ends.
+# start TERM [ROWS]: scrtest in a fresh session of 80 x ROWS (25) under TERM (tmux sets the pane's
+# own TERM, so it is given on the command line). The pane's shell outlives a hang-up, records
+# scrtest's pid, its standard error, its exit status and the terminal's modes afterwards, writes
+# a prompt where scrtest left the cursor, and keeps the pane until the test ends.
 start() {
   sessions=$((sessions + 1))
   # Each session its own files: a killed session's shell still writes its own when it ends.
   run="$work/$sessions"
   mkdir "$run"
-  tmux_start "trap : HUP; TERM=$1 LANG=C.UTF-8 sh -c 'echo \$\$ >\"$run/pid\"; exec \"\$0\"' '$scrtest'; \
-echo exit=\$? >'$run/status'; stty -a >'$run/stty' 2>&1; \
+  tmux_start -H "${2:-25}" "trap : HUP; ulimit -c 0; TERM=$1 LANG=C.UTF-8 \
+sh -c 'echo \$\$ >\"$run/pid\"; exec \"\$0\"' '$scrtest' 2>'$run/err'; \
+s=\$?; printf 'prompt> '; echo exit=\$s >'$run/status'; stty -a >'$run/stty' 2>&1; \
 while [ ! -e '$work/done' ]; do sleep 0.2; done"
+}
+# ended LABEL STATUS: scrtest has ended with STATUS and left the terminal's modes as a shell's.
+ended() {
+  wait_file "$run/status" || { fail "$1: scrtest still running"; return 1; }
+  wait_file "$run/stty"
+  [ "$(cat "$run/status")" = "exit=$2" ] || fail "$1: ended with $(cat "$run/status"), want exit=$2"
+  expect_sane "$1"
 }
 cursor() { pane_value '#{cursor_x},#{cursor_y}'; }
 # The terminal's modes are back to a shell's: line editing, echo, no alternate screen.
@@ -69,13 +80,11 @@ run_session() {
   keys Space
   wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
   keys 41 Enter
-  wait_file "$run/status" || { fail "$label: scrtest still running after Quit"; return; }
-  wait_file "$run/stty"
-  [ "$(cat "$run/status")" = exit=0 ] || fail "$label: Quit gave $(cat "$run/status")"
+  ended "$label" 0
   [ "$(row 20)" = "$prompt 41" ] || fail "$label: last screen not kept: $(row 20)"
   screen | head -19 >"$work/got"
   head -19 "$work/menu" | cmp -s - "$work/got" || fail "$label: last menu not kept"
-  expect_sane "$label"
+  row 21 | grep -qE '^prompt> *$' || fail "$label: the shell's prompt is not below: $(row 21)"
 }
 
 run_session xterm-256color colour
@@ -91,16 +100,25 @@ wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
 screen_styled | grep -qE '\[([0-9;]*;)?(46|48;5;6|48;2;0;170;170)(;[0-9;]*)?m' ||
   fail "colour: the report box is not on cyan"
 
-# SIGTERM while a test screen waits for its key: the process ends, the screen stays, modes back.
-start xterm-256color
-wait_for "$prompt" && keys 11 Enter
-wait_for 'Press any key' || fail "sigterm: no report"
-kill -TERM "$(cat "$run/pid")"
-wait_file "$run/status" || fail "sigterm: scrtest did not end"
-wait_file "$run/stty"
-[ "$(cat "$run/status")" = exit=143 ] || fail "sigterm: ended with $(cat "$run/status")"
-screen | grep -qF 'Press any key to continue...' || fail "sigterm: last screen wiped"
-expect_sane sigterm
+# Each ending signal while item 9's report waits over a full page: the status of that signal, the
+# screen kept, and the shell's next lines (its note of the signal, its prompt) below the page's
+# last row, the terminal scrolled to make room.
+full_row=$(printf 'O%.0s' $(seq 80))
+for signal in TERM:143 INT:130 HUP:129 QUIT:131; do
+  name=SIG${signal%:*}
+  start xterm-256color
+  wait_for "$prompt" && keys 9 Enter
+  wait_for 'Press any key' || { fail "$name: no report"; continue; }
+  kill -"${signal%:*}" "$(cat "$run/pid")"
+  ended "$name" "${signal#*:}"
+  wait_for 'prompt>'
+  # Rows the shell shared with the page would no longer be whole rows of the page.
+  last=$(screen | grep -nx "$full_row" | tail -n 1 | cut -d: -f1)
+  [ "$(screen | grep -cx "$full_row")" -ge 11 ] && [ -n "$last" ] &&
+    row $((last + 1)) | grep -qvF OOOOOOOO ||
+    fail "$name: the shell wrote inside the page, below row ${last:-none}"
+  screen | grep -qF 'Press any key to continue...' || fail "$name: last screen wiped"
+done
 
 # The terminal closes while the menu waits: the end of input, an ordinary end.
 start xterm-256color
@@ -115,5 +133,64 @@ setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] && grep -q 'needs a terminal' "$work/err" ||
   fail "no terminal: status $status, stderr: $(cat "$work/err")"
+
+# Panes smaller than the page: the part with the cursor, a marker where rows are hidden, and the
+# program used from the menu to Quit; the shell's next line comes below the last menu.
+for rows in 24 23; do
+  label="80 x $rows"
+  start xterm-256color "$rows"
+  wait_for "$prompt" || { fail "$label: no menu"; continue; }
+  screen | head -20 | cmp -s "$work/menu" - || fail "$label: menu differs"
+  [ "$(cursor)" = 28,19 ] || fail "$label: cursor at $(cursor), not behind the prompt"
+  row "$rows" | grep -qF '▼' || fail "$label: no marker for the hidden rows: $(row "$rows")"
+  keys 24 Enter
+  wait_for 'NTimes     = 10' || fail "$label: no report for item 24"
+  keys Space
+  wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
+  keys 41 Enter
+  ended "$label" 0
+  # The part shown may have moved down while the item ran: the last menu is wherever it ends.
+  last=$(screen | grep -nxF "$prompt 41" | cut -d: -f1)
+  [ -n "$last" ] && row $((last - 2)) | grep -qF '41. Quit' ||
+    fail "$label: last menu not kept"
+  row $((${last:-0} + 1)) | grep -qE '^prompt> *$' || fail "$label: the shell's prompt is not below"
+done
+
+# A terminal that cannot place the cursor is refused before anything is drawn.
+start dumb
+ended dumb 1
+grep -q 'TERM=dumb' "$run/err" && grep -q 'cup' "$run/err" ||
+  fail "dumb: the refusal does not name TERM and cup: $(cat "$run/err")"
+[ "$(wc -l <"$run/err")" -eq 1 ] || fail "dumb: more than one line: $(cat "$run/err")"
+! screen | grep -qF 'Enter selection' || fail "dumb: the menu was drawn"
+
+# Backspace (DEL, as tmux sends it) edits under vt100, whose entry says Backspace sends ^H.
+start vt100
+wait_for "$prompt" && keys 4 Enter
+wait_for 'Enter your name:' || fail "vt100: no line editor"
+keys -l abcx
+keys BSpace
+keys -l d
+keys Enter
+wait_for abcd
+[ "$(row 15)" = abcd ] || fail "vt100: Backspace did not edit: $(row 15)"
+
+# The modelled clock: two timing items report the same averages in two runs, and not 0.
+averages() {
+  start xterm-256color
+  wait_for "$prompt" || return
+  for item in 8 11; do
+    keys "$item" Enter
+    wait_for 'Press any key' || { echo "item $item: no report" >>"$1"; continue; }
+    screen | grep -o 'Average time = [0-9]*' >>"$1"
+    keys Space
+    wait_for "$prompt"
+  done
+}
+averages "$work/first"
+averages "$work/second"
+cmp -s "$work/first" "$work/second" ||
+  fail "timings differ between runs: $(cat "$work/first") / $(cat "$work/second")"
+[ "$(grep -c 'Average time = [1-9]' "$work/first")" -eq 2 ] || fail "timings: $(cat "$work/first")"
 
 tmux_end "scrtest e2e"

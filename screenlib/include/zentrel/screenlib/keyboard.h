@@ -1,24 +1,50 @@
 // Keyboard and clock. Every key is one 16-bit key code: an extended key (BIOS character 0) is its
 // scan code; Esc 1, Ctrl-Backspace 0Eh, Backspace 8, Tab 9, Ctrl-Enter 10 and Enter 13 are their
 // special codes; any other key is its character + 84h (so Ctrl-H is 8Ch, 'A' is C5h, FFh is 183h).
-// Codes of 85h and above are characters, smaller ones special keys; no code reaches 999.
+// Codes of 85h and above are characters, smaller ones special keys; no key's code reaches 999.
+// key_codes.h names them.
+//
+// End of input (no keys left on the headless virtual PC, the terminal closed) is a value, never
+// an exception: a key wait then returns ZENTREL_KEY_END_OF_INPUT (999) at once, every time, and
+// ZentrelInputEnded says so. Keys queued afterwards (ZentrelQueueKey) are read again as usual.
 #pragma once
 
 #include <stdint.h>
+#include <zentrel/screenlib/key_codes.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Waits for a key and returns its key code.
+// Waits for a key and returns its key code; ZENTREL_KEY_END_OF_INPUT once input has ended.
 uint16_t ReadKeyCode(void);
 
 // ReadKeyCode's code; the line editor and applications read every key through it.
 uint16_t GetKey(void);
+
+// Non-zero when the last key wait found that input had ended; 0 before any wait and after a wait
+// that got a key.
+int ZentrelInputEnded(void);
 
 // Stores the DOS time of day: hours 0 to 23, minutes, seconds, hundredths of a second.
 void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds, uint16_t* hundredths);
 
 #ifdef __cplusplus
 }
+
+#include <stdexcept>
+
+namespace zentrel {
+
+// Thrown by GetKeyOrThrow, and by the virtual PC's own key waits, once input has ended for good.
+class EndOfInput : public std::runtime_error {
+ public:
+  EndOfInput() : std::runtime_error("end of input") {}
+};
+
+// GetKey for C++ programs that would rather unwind to their main routine at the end of input:
+// the key's code, or EndOfInput thrown where GetKey returns ZENTREL_KEY_END_OF_INPUT.
+uint16_t GetKeyOrThrow();
+
+}  // namespace zentrel
 #endif

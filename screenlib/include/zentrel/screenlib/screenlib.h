@@ -10,5 +10,6 @@
 #include <zentrel/screenlib/keyboard.h>
 #include <zentrel/screenlib/save_restore.h>
 #include <zentrel/screenlib/scroll.h>
+#include <zentrel/screenlib/snapshot.h>
 #include <zentrel/screenlib/strings.h>
 #include <zentrel/screenlib/video_state.h>

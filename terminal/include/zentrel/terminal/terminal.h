@@ -11,11 +11,15 @@ namespace zentrel::terminal {
 //
 // The PC gets a colour adapter in mode 3 when the terminal has colours, else a monochrome adapter
 // in mode 7, and is installed as the screen library's PC for the run. The program returns
-// normally on Quit; when input ends (the terminal closes) its key wait throws
-// zentrel::vpc::EndOfInput, which ends the run with status 0 as well. On SIGINT, SIGTERM and SIGHUP
-// the terminal's modes are restored, the last screen stays visible and the process exits. Without a
+// normally on Quit; when input ends (the terminal closes) GetKey returns ZENTREL_KEY_END_OF_INPUT
+// and zentrel::GetKeyOrThrow throws zentrel::EndOfInput, which ends the run with status 0 as well.
+// On SIGINT, SIGTERM and SIGQUIT the terminal's modes are restored, the last screen stays visible
+// and the process ends by that signal (the shell sees 128 + its number). SIGHUP restores them
+// too and ends the input; once the program has returned, the process ends by SIGHUP. On every way
+// out the cursor is left at the start of the line below the last row that shows anything. Without a
 // terminal (no controlling tty) it writes "<program_name>: needs a terminal" on standard error and
-// returns 1.
+// returns 1; on a terminal that cannot address the cursor (TERM unset, unknown to terminfo, or
+// without cup) it writes a one-line reason naming TERM and returns 1, before anything is drawn.
 int RunInTerminal(const char* program_name,
                   const std::function<void(zentrel::vpc::VirtualPc&)>& program);
 

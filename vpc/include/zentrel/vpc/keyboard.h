@@ -1,11 +1,11 @@
 // The keyboard: a FIFO of BIOS key pairs, refilled from a pluggable source when it runs dry.
 #pragma once
 
+#include <zentrel/screenlib/keyboard.h>
 #include <zentrel/screenlib/pc_services.h>
 
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -20,12 +20,10 @@ class KeySource {
   virtual std::optional<KeyPair> NextKey() = 0;
 };
 
-// Thrown by a key wait once input has ended for good (the terminal closed, a script ran out):
-// the running program unwinds to its main routine and ends cleanly.
-class EndOfInput : public std::runtime_error {
- public:
-  EndOfInput() : std::runtime_error("end of input") {}
-};
+// Thrown by a key wait once input has ended for good (the terminal closed, a script ran out).
+// The library's C routines turn it into a key code; a C++ program may let it unwind to its main
+// routine.
+using zentrel::EndOfInput;
 
 // A fixed list of keys, then the end of input.
 class ScriptedKeys : public KeySource {

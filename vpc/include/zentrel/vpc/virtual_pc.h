@@ -16,11 +16,14 @@
 #include <zentrel/vpc/adapter.h>
 #include <zentrel/vpc/crt_beam.h>
 #include <zentrel/vpc/keyboard.h>
+#include <zentrel/vpc/pc_clock.h>
 #include <zentrel/vpc/speaker.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -74,8 +77,14 @@ class VirtualPc final : public zentrel::PcServices {
   BiosVideoState ReadVideoState() override;
   zentrel::KeyPair WaitForKey() override;
   TimeOfDay ReadTimeOfDay() override;
-  void HideMousePointer() override { mouse_.Hide(); }
-  void ShowMousePointer() override { mouse_.Show(); }
+  void HideMousePointer() override {
+    Spend(ServiceCosts::kBiosCallCycles);
+    mouse_.Hide();
+  }
+  void ShowMousePointer() override {
+    Spend(ServiceCosts::kBiosCallCycles);
+    mouse_.Show();
+  }
   uint8_t ReadPort(uint16_t port) override;
   void WritePort(uint16_t port, uint8_t value) override;
   void DisableInterrupts() override;
@@ -84,6 +93,7 @@ class VirtualPc final : public zentrel::PcServices {
   // Inline: the library calls it on every run of accesses.
   void NoteVideoAccesses(uint32_t count, uint8_t width) override {
     if (adapter_ == AdapterKind::kColour) beam_.Access(count, width, !interrupts_enabled_);
+    Spend(count * (width == 2 ? BeamTimings::kWordAccessCycles : BeamTimings::kByteAccessCycles));
     Activity();
   }
 
@@ -121,8 +131,18 @@ class VirtualPc final : public zentrel::PcServices {
   void set_front_end(FrontEnd* front_end);
   FrontEnd* front_end() const { return front_end_; }
 
-  // The DOS clock: the host's local time unless a test sets its own source.
+  // The PC's own time so far, in CPU cycles (pc_clock.h has what each piece of work costs).
+  uint64_t cycles() const { return cycles_; }
+
+  // The DOS clock: the host's local time unless a test sets its own source, or it follows the
+  // PC's own time (FollowModelledClock).
   void set_time_source(std::function<TimeOfDay()> source) { time_source_ = std::move(source); }
+  // From now on the DOS clock starts at `start` rounded down to a whole tick and moves on with
+  // the PC's own cycles, in ticks, whatever the host's speed.
+  void FollowModelledClock(TimeOfDay start) {
+    modelled_start_tick_ = TickOf(start);
+    modelled_start_cycles_ = cycles_;
+  }
 
  private:
   uint8_t* CellPointer(uint8_t page, uint8_t row, uint8_t column);
@@ -130,6 +150,7 @@ class VirtualPc final : public zentrel::PcServices {
   void Activity() {
     if (front_end_ != nullptr) front_end_->Activity();
   }
+  void Spend(uint64_t cycles) { cycles_ += cycles; }
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};
@@ -152,9 +173,12 @@ class VirtualPc final : public zentrel::PcServices {
   uint64_t port_reads_ = 0;
   FrontEnd* front_end_ = nullptr;
   std::function<TimeOfDay()> time_source_;
+  uint64_t cycles_ = 0;
+  std::optional<uint32_t> modelled_start_tick_;
+  uint64_t modelled_start_cycles_ = 0;
 };
 
-// The host's local time of day, in hundredths of a second.
-TimeOfDay HostTimeOfDay();
+// The host's local time of day, in hundredths of a second, `behind` earlier than now.
+TimeOfDay HostTimeOfDay(std::chrono::nanoseconds behind = {});
 
 }  // namespace zentrel::vpc

@@ -1,11 +1,15 @@
-// The PC's character set (code page 437) in Unicode, both ways.
+// The PC's character set (code page 437) in Unicode, both ways: how a front end or a snapshot
+// shows a character byte, and which byte a typed character is. C++17 and later; C programs see
+// the glyphs through the snapshot routines.
 #pragma once
+
+#ifdef __cplusplus
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace zentrel::terminal::detail {
+namespace zentrel {
 
 // The glyph of every character byte. 00h is shown as a blank, as the adapters show it.
 // clang-format off
@@ -57,4 +61,6 @@ constexpr std::optional<uint8_t> Cp437FromUnicode(char32_t code_point) {
   return std::nullopt;
 }
 
-}  // namespace zentrel::terminal::detail
+}  // namespace zentrel
+
+#endif

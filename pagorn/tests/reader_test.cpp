@@ -1,0 +1,79 @@
+// The document reader against the plain model of a text-mode fgets: CR bytes dropped, Ctrl-Z
+// the end, pieces of at most `max` characters up to and including a newline.
+#include <random>
+
+#include "test_support.h"
+
+namespace pagorn::testing {
+namespace {
+
+std::vector<std::string> ModelPieces(const std::string& raw, std::size_t max) {
+  std::string cooked;
+  for (char c : raw) {
+    if (c == 0x1a) break;
+    if (c != '\r') cooked += c;
+  }
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < cooked.size();) {
+    const std::size_t nl = cooked.find('\n', i);
+    std::size_t n = nl == std::string::npos ? cooked.size() - i : nl - i + 1;
+    n = std::min(n, max);
+    pieces.push_back(cooked.substr(i, n));
+    i += n;
+  }
+  return pieces;
+}
+
+// What the reader's line stands for, as the piece fgets would have read: the text up to a NUL.
+std::string PieceOf(const TextLine& line) {
+  return std::string(line.text) + (line.newline ? "\n" : "");
+}
+
+std::string TextOf(const std::string& piece) {
+  std::string text = piece.substr(0, piece.find('\0'));
+  return text;
+}
+
+TEST(TextReaderTest, MatchesTheModel) {
+  std::mt19937 random(7);
+  // Lines of every length around the block sizes, with CR, NUL and tabs sprinkled in, long
+  // enough to cross the reader's buffer several times.
+  const char alphabet[] = "abcdefgh \t\xC3\xA9\r\r\r\n\n\n\n\n";
+  for (int round = 0; round < 4; ++round) {
+    std::string raw;
+    const std::size_t size = round == 0 ? 300 : 400000;
+    while (raw.size() < size) {
+      const char c = alphabet[random() % (sizeof alphabet - 1)];
+      raw += c;
+      if (random() % 5000 == 0) raw += std::string(random() % 600, 'L');
+      if (random() % 3000 == 0) raw += '\0';
+    }
+    if (round == 3)
+      raw +=
+          "\x1a"
+          "after";
+    for (const std::size_t max : {std::size_t{254}, std::size_t{253}, std::size_t{7}}) {
+      const std::vector<std::string> want = ModelPieces(raw, max);
+      MemorySource source(raw);
+      TextReader reader(source);
+      std::size_t count = 0;
+      bool same = true;
+      reader.ReadLines(max, [&](const TextLine& line) {
+        const std::string piece = count < want.size() ? want[count] : "<none>";
+        const bool nul = piece.find('\0') != std::string::npos;
+        const std::string expected = nul ? TextOf(piece) : piece;
+        const std::string got = nul ? std::string(line.text) : PieceOf(line);
+        if (got != expected || (nul && line.newline)) {
+          ADD_FAILURE() << "round " << round << " max " << max << " piece " << count;
+          same = false;
+        }
+        ++count;
+        return same;
+      });
+      EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pagorn::testing
