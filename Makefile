@@ -3,8 +3,11 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+FUZZ_EXECUTIONS ?= 10000000
+# Extra CMake settings for the build folder, e.g. CMAKE_FLAGS=-DZENTREL_WERROR=ON.
+CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz install clean deps pictures
+.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps pictures
 
 all: build
 
@@ -12,7 +15,7 @@ deps:
 	@tools/deps
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,11 +35,18 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bench/run build-bench
 
-fuzz: deps
+# Every library instrumented; `make fuzz` runs all targets at once for FUZZ_SECONDS, `make
+# fuzz-long` in rounds on 8 workers until together they reach FUZZ_EXECUTIONS.
+fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZENTREL_FUZZ=ON -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF
+	  -DZENTREL_FUZZ=ON -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+fuzz-long: fuzz-build
+	WORKERS=8 fuzz/run build-fuzz long $(FUZZ_EXECUTIONS)
 
 # Needs only a compiler, CMake and ncursesw: its own build, without tests or benchmarks.
 install:
@@ -45,4 +55,4 @@ install:
 	cmake --install build-install $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install
+	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang

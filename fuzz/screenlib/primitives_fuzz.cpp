@@ -4,10 +4,11 @@
 #include <zentrel/screenlib/video_state.h>
 #include <zentrel/vpc/virtual_pc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "fuzz_input.h"
+#include "../fuzz_input.h"
 #include "primitives.h"
 
 namespace {
@@ -31,11 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
   VideoSeg = in.Word();
   VideoCols = in.Byte() & 1 ? 40 : 80;
-  for (int op = 0; op < 8 && !in.empty(); ++op) {
+  // Every input's work is bounded: its runs share 16 KiB of accesses (offsets wrap at any count,
+  // as they start anywhere), and the synchronised path, which polls the beam before every access,
+  // stops once the input has polled it as often as a few frames take.
+  const uint64_t polls_before = pc.port_reads();
+  uint32_t accesses_left = 0x4000;
+  for (int op = 0; op < 8 && !in.empty() && pc.port_reads() - polls_before < 8000; ++op) {
     const uint8_t kind = in.Byte();
     const uint8_t snow_check = kind >> 7;
-    // The synchronised path polls the beam for every byte; keep its runs short.
-    const uint16_t count = snow_check ? in.Word() & 0x3FF : in.Word();
+    // Synchronised: long enough for a burst and a run of single accesses after it.
+    const uint16_t count = static_cast<uint16_t>(
+        std::min<uint32_t>(snow_check ? in.Word() & 0x3FF : in.Word(), accesses_left));
+    accesses_left -= count;
     const uint16_t offset = in.Word();
     const int16_t step = Step(in.Byte());
     const uint8_t value = in.Byte();

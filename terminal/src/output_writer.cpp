@@ -2,7 +2,20 @@
 
 namespace zentrel::terminal::detail {
 
-OutputWriter::OutputWriter(const Capabilities& caps) : caps_(caps) {
+namespace {
+
+// Whether `rmul` turns underline off and nothing else: on the VT100 and its kin it is the
+// sequence that turns every attribute off.
+bool TurnsOffUnderlineAlone(const Capabilities& caps) {
+  const std::string& rmul = caps.rmul;
+  return !rmul.empty() && !rmul.starts_with("\x1b[m") && !rmul.starts_with("\x1b[0m") &&
+         !caps.sgr0.starts_with(rmul);
+}
+
+}  // namespace
+
+OutputWriter::OutputWriter(const Capabilities& caps)
+    : caps_(caps), rmul_alone_(TurnsOffUnderlineAlone(caps)) {
   if (caps_.colors > 0) {
     for (int colour = 0; colour < 16 && colour < caps_.colors; ++colour) {
       setaf_[colour] = Expand(caps_.setaf, colour);
@@ -78,7 +91,7 @@ void OutputWriter::SetSgr(const Sgr& want) {
   // Terminfo has no way to turn bold, blink or reverse off alone; sgr0 turns everything off.
   const bool reset = !sgr_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
                      (now.reverse && !want.reverse) ||
-                     (now.underline && !want.underline && caps_.rmul.empty()) ||
+                     (now.underline && !want.underline && !rmul_alone_) ||
                      (now.foreground >= 0 && want.foreground < 0 && caps_.op.empty());
   if (reset) {
     out_ += caps_.sgr0;
@@ -177,7 +190,10 @@ void OutputWriter::PlaceCursor(int row, int column, CursorShape shape) {
       if (shape_.value_or(CursorShape::kHidden) == CursorShape::kHidden) out_ += caps_.cnorm;
       out_ += Expand(caps_.ss, shape == CursorShape::kBlock ? 1 : 3);
     } else {
-      out_ += shape == CursorShape::kBlock && !caps_.cvvis.empty() ? caps_.cvvis : caps_.cnorm;
+      const bool block = shape == CursorShape::kBlock && !caps_.cvvis.empty();
+      // cvvis need not show a hidden cursor (screen only changes its look): cnorm does.
+      if (!block || shape_ != CursorShape::kUnderline) out_ += caps_.cnorm;
+      if (block) out_ += caps_.cvvis;
     }
   }
   shape_ = shape;

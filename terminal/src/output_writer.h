@@ -65,6 +65,7 @@ class OutputWriter {
   void AppendUtf8(char32_t glyph);
 
   Capabilities caps_;
+  bool rmul_alone_;  // rmul turns underline off and leaves the other attributes on
   std::array<std::string, 16> setaf_;  // expanded once: the only colours cells use
   std::array<std::string, 16> setab_;
   int width_ = 80;

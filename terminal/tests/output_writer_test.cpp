@@ -180,6 +180,20 @@ TEST(OutputWriter, MonochromeAndEightColourLooks) {
   EXPECT_EQ(writer.bytes(), "\x1b[4ma\x1b[24mb\x1b[7mc");
 }
 
+// Found by the renderer fuzzer: a VT100's rmul turns every attribute off, so a bold cell after a
+// bold underlined one lost its bold.
+TEST(OutputWriter, UnderlineOffThatTurnsAllOffIsAReset) {
+  Capabilities vt100 = Xterm();
+  vt100.colors = 0;
+  vt100.sgr0 = "\x1b[m\x0f";
+  vt100.rmul = "\x1b[m";
+  OutputWriter writer = Cleared(vt100);
+  writer.Put(0, 0, U'a', LookOf(AdapterKind::kMonochrome, 0x09));
+  writer.Sent();
+  writer.Put(0, 1, U'b', LookOf(AdapterKind::kMonochrome, 0x0F));
+  EXPECT_EQ(writer.bytes(), "\x1b[m\x0f\x1b[1mb");
+}
+
 TEST(OutputWriter, TheBottomRightCellNeverScrolls) {
   struct Case {
     const char* name;
@@ -213,13 +227,30 @@ TEST(OutputWriter, CursorShapesAndLeaving) {
   EXPECT_EQ(writer.bytes(), "\x1b[?25l");
   writer.Sent();
   writer.PlaceCursor(2, 0, CursorShape::kBlock);
-  EXPECT_EQ(writer.bytes(), "\x1b[3d\x1b[?12;25h");
+  EXPECT_EQ(writer.bytes(), "\x1b[3d\x1b[?12l\x1b[?25h\x1b[?12;25h");
+  writer.Sent();
+  writer.PlaceCursor(2, 0, CursorShape::kUnderline);
+  writer.PlaceCursor(2, 0, CursorShape::kBlock);
+  EXPECT_EQ(writer.bytes(), "\x1b[?12l\x1b[?25h\x1b[?12;25h");
   writer.Sent();
   writer.Release(4);
   EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[5;1H");
   writer.Sent();
   writer.Release(25);  // below the last row: a new line at the bottom
   EXPECT_TRUE(writer.bytes().ends_with("\x1b[25;1H\r\n"));
+}
+
+// Found by the renderer fuzzer: where cvvis only changes the cursor's look, as on
+// screen, a block cursor after a hidden one stayed hidden.
+TEST(OutputWriter, ABlockCursorAfterAHiddenOneIsShown) {
+  Capabilities caps = Xterm();
+  caps.cnorm = "\x1b[34h\x1b[?25h";
+  caps.cvvis = "\x1b[34l";
+  OutputWriter writer = Cleared(caps);
+  writer.PlaceCursor(-1, -1, CursorShape::kHidden);
+  writer.Sent();
+  writer.PlaceCursor(0, 0, CursorShape::kBlock);
+  EXPECT_EQ(writer.bytes(), "\x1b[34h\x1b[?25h\x1b[34l");
 }
 
 TEST(OutputWriter, CursorStylesWhereTheTerminalHasThem) {
