@@ -50,19 +50,6 @@ ShownPage ReadShownPage(PcServices& pc) {
   return page;
 }
 
-void AppendUtf8(std::string& out, char32_t glyph) {
-  if (glyph < 0x80) {
-    out += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out += static_cast<char>(0xC0 | (glyph >> 6));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {  // every glyph of the table lies below 10000h
-    out += static_cast<char>(0xE0 | (glyph >> 12));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
-}
-
 std::string RenderText(const ShownPage& page) {
   std::string out;
   for (int row = 0; row < kRows; ++row) {

@@ -1,5 +1,7 @@
 #include "output_writer.h"
 
+#include <zentrel/screenlib/cp437.h>
+
 namespace zentrel::terminal::detail {
 
 namespace {
@@ -168,12 +170,12 @@ void OutputWriter::Put(int row, int column, char32_t glyph, const CellLook& look
   SetSgr(SgrOf(look));
   if (corner) {
     out_ += caps_.rmam;
-    AppendUtf8(glyph);
+    zentrel::AppendUtf8(out_, glyph);
     out_ += caps_.smam;
     row_ = -1;
     return;
   }
-  AppendUtf8(glyph);
+  zentrel::AppendUtf8(out_, glyph);
   AdvancePast(row, column);
 }
 
@@ -197,24 +199,6 @@ void OutputWriter::PlaceCursor(int row, int column, CursorShape shape) {
     }
   }
   shape_ = shape;
-}
-
-void OutputWriter::AppendUtf8(char32_t glyph) {
-  if (glyph < 0x80) {
-    out_ += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out_ += static_cast<char>(0xC0 | (glyph >> 6));
-    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else if (glyph < 0x10000) {
-    out_ += static_cast<char>(0xE0 | (glyph >> 12));
-    out_ += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    out_ += static_cast<char>(0xF0 | (glyph >> 18));
-    out_ += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
-    out_ += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out_ += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
 }
 
 }  // namespace zentrel::terminal::detail

@@ -62,7 +62,6 @@ class OutputWriter {
   bool At(int row, int column) const { return row == row_ && column == column_; }
   void MoveTo(int row, int column);
   void AdvancePast(int row, int column);
-  void AppendUtf8(char32_t glyph);
 
   Capabilities caps_;
   bool rmul_alone_;  // rmul turns underline off and leaves the other attributes on

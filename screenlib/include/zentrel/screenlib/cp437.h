@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace zentrel {
 
@@ -59,6 +60,25 @@ constexpr std::optional<uint8_t> Cp437FromUnicode(char32_t code_point) {
     if (kCp437[byte] == code_point) return static_cast<uint8_t>(byte);
   }
   return std::nullopt;
+}
+
+// Appends `glyph` to `out` in UTF-8, the encoding every front end and snapshot writes.
+inline void AppendUtf8(std::string& out, char32_t glyph) {
+  if (glyph < 0x80) {
+    out += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out += static_cast<char>(0xC0 | (glyph >> 6));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else if (glyph < 0x10000) {
+    out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (glyph >> 18));
+    out += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
 }
 
 }  // namespace zentrel
