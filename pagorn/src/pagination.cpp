@@ -43,7 +43,17 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 }  // namespace
 
 // Inlined into the document loop, which runs it once per line.
-[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text) {
+Pagorn::LineShape Pagorn::Shape() const {
+  const std::size_t offset = s_.MarginLeft;
+  // Input columns 0 to ML + MR are used; the rest of the line is dropped.
+  const std::size_t columns = offset + s_.MarginRight + 1;
+  const std::size_t room = static_cast<std::size_t>(kMaxText) - offset;
+  return {offset,         columns,      std::min(columns, room),        mode_ == CharMode::kBytes,
+          columns < room, s_.MarginTop, s_.PageLength - s_.MarginBottom};
+}
+
+[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text,
+                                                     const LineShape& shape) {
   if (!text.empty() && text[0] == '.') {
     // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
     LineBuf command{};
@@ -60,7 +70,7 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text, shape);
   AdvanceLine();
 }
 
@@ -69,10 +79,13 @@ void Pagorn::PrintDocument(TextReader& in) {
     in.SkipByteOrderMark();
     in.set_whole_characters(true);
   }
-  in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
-    XlateText(line.text);
-    return !out_.failed();
-  });
+  // The margins and the mode stay as they are for the whole document.
+  const LineShape shape = Shape();
+  in.ReadLines(
+      kDocReadSize - 1, [ this, &shape ](const TextLine& line) __attribute__((always_inline)) {
+        XlateText(line.text, shape);
+        return !out_.failed();
+      });
 }
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
@@ -93,7 +106,7 @@ void Pagorn::XlateLine(LineBuf& line) {
   if (length > 0 && line[length - 1] == '\n') --length;
   std::array<char, kLineSize + kBlockSlack> text{};
   std::memcpy(text.data(), line.data(), length);
-  XlateText({text.data(), length});
+  XlateText({text.data(), length}, Shape());
 }
 
 void Pagorn::AdvanceLine() {

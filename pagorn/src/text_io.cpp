@@ -174,29 +174,6 @@ void TextReader::SkipByteOrderMark() {
   }
 }
 
-bool TextReader::FindStops() {
-  if (scanned_ >= end_) return false;
-  const std::size_t stop = std::min(end_, scanned_ + kStretch);
-  std::size_t count = 0;
-  for (std::size_t at = scanned_; at < stop; at += 64) {
-    uint64_t mask = ControlMask(buffer_ + at) & LowBits(stop - at);
-    // Most blocks hold a newline or two: the first two places are written without a branch.
-    for (int k = 0; k < 2; ++k) {
-      stops_[count] = static_cast<uint32_t>(
-          at + static_cast<std::size_t>(__builtin_ctzll(mask | (uint64_t{1} << 63))));
-      count += mask != 0;
-      mask &= mask - 1;
-    }
-    for (; mask != 0; mask &= mask - 1) {
-      stops_[count++] = static_cast<uint32_t>(at + static_cast<std::size_t>(__builtin_ctzll(mask)));
-    }
-  }
-  scanned_ = stop;
-  stop_next_ = 0;
-  stop_count_ = count;
-  return true;
-}
-
 bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
   const char* start = buffer_ + begin_;
   const std::size_t avail = end_ - begin_;

@@ -156,57 +156,51 @@ class TextReader {
   // the input ends. A piece's text stays valid until on_line returns.
   template <typename OnLine>
   void ReadLines(std::size_t max, OnLine&& on_line) {
-    // The loop keeps its place in locals: stores into the output cannot touch them, so they
-    // stay in registers.
+    // One pass over the bytes: the control characters of one 64-byte block at a time, in a
+    // register, each a candidate end of a line. The places stay in locals: stores into the
+    // output cannot touch them, so they stay in registers too.
     const char* const buffer = buffer_;
-    std::size_t begin = begin_, next = stop_next_, count = stop_count_, end = end_;
-    TextLine line;
+    std::size_t begin = begin_, end = end_;
+    std::size_t block = begin;  // the start of the block `controls` describes
+    uint64_t controls = ControlMask(buffer + block) & LowBits(end - block);
     for (;;) {
-      if (next == count) {
-        begin_ = begin;
-        if (FindStops()) {
-          next = 0;
-          count = stop_count_;
-          continue;
-        }
-      } else {
-        const std::size_t at = stops_[next];
-        if (at < begin) {  // the newline of a CR LF taken with its line
-          ++next;
-          continue;
-        }
+      if (controls != 0) {
+        const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(controls));
+        controls &= controls - 1;
+        if (at < begin) continue;  // the newline of a CR LF taken with its line
         const std::size_t length = at - begin;
-        std::size_t consumed = 0;
         if (length < max) {
+          std::size_t consumed = 0;
           if (buffer[at] == '\n') {
             consumed = length + 1;
           } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
             consumed = length + 2;
           } else if (!IsLineStop(buffer[at])) {
-            ++next;  // a tab or another control character inside the line
+            continue;  // a tab or another control character inside the line
+          }
+          if (consumed != 0) {
+            const TextLine line{std::string_view(buffer + begin, length), true};
+            begin += consumed;
+            if (!on_line(line)) break;
             continue;
           }
         }
-        if (consumed != 0) {
-          line = {std::string_view(buffer + begin, length), true};
-          begin += consumed;
-          ++next;
-          if (!on_line(line)) break;
-          continue;
-        }
-        begin_ = begin;
+      } else if (block + 64 < end && block + 64 - begin <= max) {
+        block += 64;
+        controls = ControlMask(buffer + block) & LowBits(end - block);
+        continue;
       }
-      // Anything else looks at the bytes themselves; the buffer may move, and the control
-      // characters are then found anew.
+      // Anything else looks at the bytes themselves: a piece of a long line, a line that needs
+      // cooking, or the end of the buffer. The buffer may move; the scan starts anew.
+      begin_ = begin;
+      TextLine line;
       const bool read = NextLineFromHere(max, line);
-      begin = scanned_ = begin_;
+      begin = block = begin_;
       end = end_;
-      next = count = stop_next_ = stop_count_ = 0;
+      controls = ControlMask(buffer + block) & LowBits(end - block);
       if (!read || !on_line(line)) break;
     }
     begin_ = begin;
-    stop_next_ = next;
-    stop_count_ = count;
   }
 
   bool NextLine(std::size_t max, TextLine& line) {
@@ -227,9 +221,6 @@ class TextReader {
 
   TextReader(InputSource* source, std::size_t capacity);
 
-  // Lists the control characters (see ControlMask) of the next stretch of the buffer in
-  // stops_; false when the buffer holds no more bytes to look at.
-  bool FindStops();
   bool Take(std::size_t length, std::size_t consumed, bool newline, TextLine& line) {
     line = {std::string_view(buffer_ + begin_, length), newline};
     begin_ += consumed;
@@ -259,12 +250,6 @@ class TextReader {
   bool at_end_ = false;
   bool whole_characters_ = false;
   int error_ = 0;
-  // The places of the control characters in buffer_[.., scanned_), for lines read from begin_
-  // on.
-  static constexpr std::size_t kStretch = 2048;
-  uint32_t stops_[kStretch + 8];
-  std::size_t stop_next_ = 0, stop_count_ = 0;
-  std::size_t scanned_ = 0;
   char cooked_[256 + kBlockSlack];  // the last piece that needed cooking
 };
 
