@@ -187,7 +187,8 @@ class TextReader {
         }
       } else if (block + 64 < end && block + 64 - begin <= max) {
         block += 64;
-        controls = ControlMask(buffer + block) & LowBits(end - block);
+        controls = ControlMask(buffer + block);
+        if (end - block < 64) controls &= LowBits(end - block);
         continue;
       }
       // Anything else looks at the bytes themselves: a piece of a long line, a line that needs
