@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "text_io.h"
+#include "input_source.h"
+#include "output_sink.h"
+#include "text_reader.h"
+#include "text_writer.h"
 #include "utf8.h"
 
 namespace pagorn {

@@ -1,5 +1,7 @@
 // The document reader against the plain model of a text-mode fgets: CR bytes dropped, Ctrl-Z
 // the end, pieces of at most `max` characters up to and including a newline.
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "test_support.h"
@@ -34,6 +36,23 @@ std::string TextOf(const std::string& piece) {
   return text;
 }
 
+// Hands out the bytes a few at a time, the way a pipe does, so lines end at every place of the
+// reader's buffer.
+class TrickleSource : public InputSource {
+ public:
+  TrickleSource(std::string_view data, unsigned seed) : rest_(data), random_(seed) {}
+  long Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, rest_.size(), std::size_t{1} + random_() % 5000});
+    std::memcpy(buffer, rest_.data(), n);
+    rest_.remove_prefix(n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string_view rest_;
+  std::mt19937 random_;
+};
+
 TEST(TextReaderTest, MatchesTheModel) {
   std::mt19937 random(7);
   // Lines of every length around the block sizes, with CR, NUL and tabs sprinkled in, long
@@ -52,26 +71,29 @@ TEST(TextReaderTest, MatchesTheModel) {
       raw +=
           "\x1a"
           "after";
-    for (const std::size_t max : {std::size_t{254}, std::size_t{253}, std::size_t{7}}) {
-      const std::vector<std::string> want = ModelPieces(raw, max);
-      MemorySource source(raw);
-      TextReader reader(source);
-      std::size_t count = 0;
-      bool same = true;
-      reader.ReadLines(max, [&](const TextLine& line) {
-        const std::string piece = count < want.size() ? want[count] : "<none>";
-        const bool nul = piece.find('\0') != std::string::npos;
-        const std::string expected = nul ? TextOf(piece) : piece;
-        const std::string got = nul ? std::string(line.text) : PieceOf(line);
-        if (got != expected || (nul && line.newline)) {
-          ADD_FAILURE() << "round " << round << " max " << max << " piece " << count;
-          same = false;
-        }
-        ++count;
-        return same;
-      });
-      EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
-    }
+    for (const std::size_t max : {std::size_t{254}, std::size_t{253}, std::size_t{7}})
+      for (const bool trickle : {false, true}) {
+        const std::vector<std::string> want = ModelPieces(raw, max);
+        MemorySource whole(raw);
+        TrickleSource pieces(raw, static_cast<unsigned>(round));
+        TextReader reader(trickle ? static_cast<InputSource&>(pieces) : whole);
+        std::size_t count = 0;
+        bool same = true;
+        reader.ReadLines(max, [&](const TextLine& line) {
+          const std::string piece = count < want.size() ? want[count] : "<none>";
+          const bool nul = piece.find('\0') != std::string::npos;
+          const std::string expected = nul ? TextOf(piece) : piece;
+          const std::string got = nul ? std::string(line.text) : PieceOf(line);
+          if (got != expected || (nul && line.newline)) {
+            ADD_FAILURE() << "round " << round << " max " << max << " trickle " << trickle
+                          << " piece " << count;
+            same = false;
+          }
+          ++count;
+          return same;
+        });
+        EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
+      }
   }
 }
 

@@ -1,14 +1,8 @@
-#include "text_io.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "text_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "block_copy.h"
 #include "utf8.h"
 
 namespace pagorn {
@@ -16,124 +10,6 @@ namespace pagorn {
 namespace {
 constexpr char kCtrlZ = 0x1a;
 }  // namespace
-
-bool FdSink::Write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    if (written == 0) {
-      error_ = EIO;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The slack behind the buffer takes the overhang of block copies into a reserved line.
-TextWriter::TextWriter(OutputSink& sink, std::size_t capacity)
-    : sink_(sink),
-      capacity_(std::max(capacity, kLineReserve)),
-      buffer_(new char[capacity_ + kBlockSlack]) {}
-
-TextWriter::~TextWriter() { Flush(); }
-
-void TextWriter::Spill() {
-  if (used_ > 0 && !failed_ && !sink_.Write(buffer_.get(), used_)) failed_ = true;
-  used_ = 0;
-}
-
-bool TextWriter::Flush() {
-  Spill();
-  return !failed_;
-}
-
-void TextWriter::PutRaw(const char* data, std::size_t size) {
-  while (size > 0) {
-    if (used_ == capacity_) Spill();
-    const std::size_t n = std::min(size, capacity_ - used_);
-    std::memcpy(buffer_.get() + used_, data, n);
-    used_ += n;
-    data += n;
-    size -= n;
-  }
-}
-
-void TextWriter::Put(const char* data, std::size_t size) {
-  while (size > 0) {
-    const void* nl = std::memchr(data, '\n', size);
-    if (nl == nullptr) {
-      PutRaw(data, size);
-      return;
-    }
-    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
-    PutRaw(data, n);
-    PutRaw("\r\n", 2);
-    data += n + 1;
-    size -= n + 1;
-  }
-}
-
-void TextWriter::PutChar(char c) { Put(&c, 1); }
-
-void TextWriter::PutLine(const char* text, std::size_t size) {
-  // The common case, a short line without newlines, goes straight into the buffer.
-  if (size <= 255 && capacity_ - used_ >= kLineReserve &&
-      std::memchr(text, '\n', size) == nullptr) {
-    char* out = buffer_.get() + used_;
-    std::memcpy(out, text, size);
-    out[size] = '\r';
-    out[size + 1] = '\n';
-    used_ += size + 2;
-    return;
-  }
-  Put(text, size);
-  PutRaw("\r\n", 2);
-}
-
-FdSource::~FdSource() {
-  if (owned_) ::close(fd_);
-}
-
-long FdSource::Read(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, size);
-    if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) {
-      error_ = errno;
-      return -1;
-    }
-  }
-}
-
-std::unique_ptr<FdSource> FdSource::Open(const std::string& path, int& error) {
-  // Reading only: a read-only file, a pipe or a FIFO is a document like any other, and nothing
-  // is ever written to it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<FdSource>(fd, true);
-}
-
-long MemorySource::Read(char* buffer, std::size_t size) {
-  const std::size_t n = std::min(size, rest_.size());
-  std::memcpy(buffer, rest_.data(), n);
-  rest_.remove_prefix(n);
-  return static_cast<long>(n);
-}
 
 TextReader::TextReader(InputSource* source, std::size_t capacity)
     : source_(source),

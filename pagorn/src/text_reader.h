@@ -1,128 +1,17 @@
-// DOS text-mode input and output for pagorn.
-//
-// Output: every "\n" leaves the program as CR LF, gathered in one buffer and handed to a sink in
-// big blocks. Input: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the way
-// fgets reads them.
+// The DOS text-mode reader: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the
+// way fgets reads them.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
 #include <string_view>
 
 #include "block_copy.h"
-#include "utf8.h"
+#include "input_source.h"
 
 namespace pagorn {
-
-// Where the formatted bytes finally go. Write returns false when the bytes could not be
-// written; error() then tells why (an errno value).
-class OutputSink {
- public:
-  virtual ~OutputSink() = default;
-  virtual bool Write(const char* data, std::size_t size) = 0;
-  virtual int error() const { return 0; }
-};
-
-// Writes to a file descriptor, retrying short writes and interrupted calls.
-class FdSink : public OutputSink {
- public:
-  explicit FdSink(int fd) : fd_(fd) {}
-  bool Write(const char* data, std::size_t size) override;
-  int error() const override { return error_; }
-
- private:
-  int fd_;
-  int error_ = 0;
-};
-
-// Where the bytes of a document come from. Read returns how many bytes it put into `buffer`
-// (at most `size`), 0 at the end, or -1 after an error, which error() then tells (an errno).
-class InputSource {
- public:
-  virtual ~InputSource() = default;
-  virtual long Read(char* buffer, std::size_t size) = 0;
-  virtual int error() const { return 0; }
-};
-
-// Reads a file descriptor; closes it at the end when it owns it.
-class FdSource : public InputSource {
- public:
-  FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  ~FdSource() override;
-  FdSource(const FdSource&) = delete;
-  FdSource& operator=(const FdSource&) = delete;
-  long Read(char* buffer, std::size_t size) override;
-  int error() const override { return error_; }
-
-  // Opens `path` for reading only. Null, with the errno value in `error`, for a file that cannot
-  // be opened or that is a directory.
-  static std::unique_ptr<FdSource> Open(const std::string& path, int& error);
-
- private:
-  int fd_;
-  bool owned_;
-  int error_ = 0;
-};
-
-// Bytes in memory, read as if they were a file's (the fuzzer and tests use this).
-class MemorySource : public InputSource {
- public:
-  explicit MemorySource(std::string_view data) : rest_(data) {}
-  long Read(char* buffer, std::size_t size) override;
-
- private:
-  std::string_view rest_;
-};
-
-// Buffered text-mode writer. After the first failed write it drops everything: the caller
-// checks failed() and stops.
-class TextWriter {
- public:
-  // Room for one line of up to 255 bytes that are all newlines, plus its own CR LF.
-  static constexpr std::size_t kLineReserve = 2 * 256 + 2;
-  static constexpr std::size_t kDefaultCapacity = 128 * 1024;
-
-  // `capacity` is the size of the buffer handed to the sink in one piece; at least kLineReserve.
-  explicit TextWriter(OutputSink& sink, std::size_t capacity = kDefaultCapacity);
-  ~TextWriter();
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-
-  // Writes text, turning each "\n" into CR LF.
-  void Put(const char* data, std::size_t size);
-  void Put(std::string_view text) { Put(text.data(), text.size()); }
-  // One byte as "%c" would write it (a 10 becomes CR LF as well).
-  void PutChar(char c);
-  // A line followed by the newline, as "%s\n" writes it.
-  void PutLine(const char* text, std::size_t size);
-  bool Flush();
-
-  // Direct access for the line layout: Reserve() gives room for kLineReserve raw bytes and
-  // kBlockSlack more behind them, Commit(n) keeps the first n. No newline conversion happens
-  // here.
-  char* Reserve() {
-    if (capacity_ - used_ < kLineReserve) Spill();
-    return buffer_.get() + used_;
-  }
-  void Commit(std::size_t n) { used_ += n; }
-
-  bool failed() const { return failed_; }
-  int error() const { return sink_.error(); }
-
- private:
-  void PutRaw(const char* data, std::size_t size);
-  void Spill();
-
-  OutputSink& sink_;
-  std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  bool failed_ = false;
-};
 
 // One piece of a document as fgets reads it, CR bytes dropped.
 struct TextLine {
