@@ -50,14 +50,15 @@ inline bool IsAscii(const char* p, std::size_t n) {
   // The prepared and translated line is built right in the output buffer.
   char* out = out_.Reserve();
   std::size_t size = PrepareLine(text, out, shape);
-  if (!identity_table_) size = TranslateText(out, size);
-  if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
-    PutTranslatedNewlines(out, size);
-    return;
+  if (!identity_table_) {
+    size = TranslateText(out, size);
+    if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
+      PutTranslatedNewlines(out, size);
+      return;
+    }
   }
-  out[size++] = '\r';
-  out[size++] = '\n';
-  out_.Commit(size);
+  std::memcpy(out + size, "\r\n", 2);
+  out_.Commit(size + 2);
 }
 
 }  // namespace pagorn
