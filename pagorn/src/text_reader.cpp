@@ -51,11 +51,20 @@ void TextReader::SkipByteOrderMark() {
 }
 
 bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
-  const char* start = buffer_ + begin_;
-  const std::size_t avail = end_ - begin_;
-  // One byte more than max: a CR may stand between the last character and the newline.
-  const std::size_t look = std::min(max + 1, avail);
-  const std::size_t at = FindLineStop(start, look);
+  const char* start;
+  std::size_t avail, look, at;
+  for (;;) {
+    start = buffer_ + begin_;
+    avail = end_ - begin_;
+    // One byte more than max: a CR may stand between the last character and the newline.
+    look = std::min(max + 1, avail);
+    at = FindLineStop(start, look);
+    // Without a stop in them the bytes at hand do not decide the piece: it may go on, and the
+    // character it would cut may reach 3 bytes past it. More are read first, so where a piece
+    // ends does not depend on how the input arrives.
+    if (at < look || avail >= max + 4 || at_end_ || end_ == capacity_) break;
+    Refill();
+  }
   if (at < look && at < max) {
     if (start[at] == '\n') return Take(at, at + 1, true, line);
     if (start[at] == '\r' && at + 1 < avail && start[at + 1] == '\n') {

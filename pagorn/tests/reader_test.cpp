@@ -97,5 +97,33 @@ TEST(TextReaderTest, MatchesTheModel) {
   }
 }
 
+TEST(TextReaderTest, WholeCharacterPiecesDoNotDependOnHowTheInputArrives) {
+  // Four-byte characters across the end of a 254-byte piece, behind lead-ins of every length.
+  std::string raw;
+  for (std::size_t lead = 0; lead < 8; ++lead) {
+    raw += std::string(lead, 'a');
+    for (int i = 0; i < 200; ++i) raw += "\xF0\x9F\x98\x80";
+    raw += '\n';
+  }
+  auto pieces = [&](InputSource& source) {
+    TextReader reader(source);
+    reader.set_whole_characters(true);
+    std::vector<std::string> got;
+    reader.ReadLines(254, [&](const TextLine& line) {
+      got.push_back(PieceOf(line));
+      return true;
+    });
+    return got;
+  };
+  MemorySource whole(raw);
+  const std::vector<std::string> want = pieces(whole);
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    TrickleSource trickle(raw, seed);
+    EXPECT_EQ(pieces(trickle), want) << "seed " << seed;
+  }
+  for (const std::string& piece : want)
+    EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80);
+}
+
 }  // namespace
 }  // namespace pagorn::testing
