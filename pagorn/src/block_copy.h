@@ -16,8 +16,6 @@ namespace pagorn {
 
 inline constexpr std::size_t kBlockSlack = 128;
 
-// Copies n bytes; reads and writes up to 127 bytes beyond them. Most lines are copied in one
-// piece of 128 bytes, whatever their length, so the copy does not branch on it.
 // 64 bytes in vector moves: the compiler's own expansion of such a copy takes twice the
 // instructions.
 [[gnu::always_inline]] inline void Copy64(char* dst, const char* src) {

@@ -42,16 +42,21 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 }  // namespace
 
-// Inlined into the document loop, which runs it once per line.
 Pagorn::LineShape Pagorn::Shape() const {
-  const std::size_t offset = s_.MarginLeft;
+  LineShape shape;
+  shape.offset = s_.MarginLeft;
   // Input columns 0 to ML + MR are used; the rest of the line is dropped.
-  const std::size_t columns = offset + s_.MarginRight + 1;
-  const std::size_t room = static_cast<std::size_t>(kMaxText) - offset;
-  return {offset,         columns,      std::min(columns, room),        mode_ == CharMode::kBytes,
-          columns < room, s_.MarginTop, s_.PageLength - s_.MarginBottom};
+  shape.columns = shape.offset + s_.MarginRight + 1;
+  const std::size_t room = static_cast<std::size_t>(kMaxText) - shape.offset;
+  shape.taken = std::min(shape.columns, room);
+  shape.bytes = mode_ == CharMode::kBytes;
+  shape.ascii_cut_as_bytes = shape.columns < room;
+  shape.number_top = s_.MarginTop;
+  shape.number_from = s_.PageLength - s_.MarginBottom;
+  return shape;
 }
 
+// Inlined into the document loop, which runs it once per line.
 [[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text,
                                                      const LineShape& shape) {
   if (!text.empty() && text[0] == '.') {

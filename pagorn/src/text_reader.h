@@ -116,8 +116,9 @@ class TextReader {
     begin_ += consumed;
     return true;
   }
-  // One read from begin_ that looks at the bytes themselves.
-  bool NextLineFromHere(std::size_t max, TextLine& line);
+  // One read from begin_ that looks at the bytes themselves. Kept out of line: inlined, it
+  // crowds the registers of the document loop.
+  [[gnu::noinline]] bool NextLineFromHere(std::size_t max, TextLine& line);
   // The length of a piece of n bytes at `start` (avail of them in the buffer) that ends before
   // a UTF-8 character it would cut.
   static std::size_t WholeCharacters(const char* start, std::size_t n, std::size_t avail);
