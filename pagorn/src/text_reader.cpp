@@ -62,7 +62,7 @@ bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
     // Without a stop in them the bytes at hand do not decide the piece: it may go on, and the
     // character it would cut may reach 3 bytes past it. More are read first, so where a piece
     // ends does not depend on how the input arrives.
-    if (at < look || avail >= max + 4 || at_end_ || end_ == capacity_) break;
+    if (at < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
     Refill();
   }
   if (at < look && at < max) {

@@ -98,9 +98,10 @@ TEST(TextReaderTest, MatchesTheModel) {
 }
 
 TEST(TextReaderTest, WholeCharacterPiecesDoNotDependOnHowTheInputArrives) {
-  // Four-byte characters across the end of a 254-byte piece, behind lead-ins of every length.
+  // Four-byte characters across the end of a 254-byte piece, behind lead-ins of every length,
+  // long enough to cross the end of the reader's buffer too.
   std::string raw;
-  for (std::size_t lead = 0; lead < 8; ++lead) {
+  for (std::size_t lead = 0; raw.size() < 300000; lead = (lead + 1) % 8) {
     raw += std::string(lead, 'a');
     for (int i = 0; i < 200; ++i) raw += "\xF0\x9F\x98\x80";
     raw += '\n';
