@@ -14,17 +14,35 @@
 
 namespace pagorn {
 
-inline constexpr std::size_t kBlockSlack = 64;
+inline constexpr std::size_t kBlockSlack = 128;
 
-// Copies n bytes; reads and writes up to 63 bytes beyond them. Most lines are copied in one
-// piece of 64 bytes, whatever their length, so the copy does not branch on it.
-inline void CopyBlocks(char* dst, const char* src, std::size_t n) {
+// 64 bytes in vector moves: the compiler's own expansion of such a copy takes twice the
+// instructions.
+[[gnu::always_inline]] inline void Copy64(char* dst, const char* src) {
+#if defined(__SSE2__)
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), b);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), c);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 48), d);
+#else
   std::memcpy(dst, src, 64);
-  for (std::size_t i = 64; i < n; i += 32) std::memcpy(dst + i, src + i, 32);
+#endif
+}
+
+// Copies n bytes; reads and writes up to 127 bytes beyond them. Most lines are copied in one
+// piece of 128 bytes, whatever their length, so the copy does not branch on it.
+[[gnu::always_inline]] inline void CopyBlocks(char* dst, const char* src, std::size_t n) {
+  Copy64(dst, src);
+  Copy64(dst + 64, src + 64);
+  for (std::size_t i = 128; i < n; i += 64) Copy64(dst + i, src + i);
 }
 
 // Sets n bytes to c; writes up to 31 bytes beyond them.
-inline void FillBlocks(char* dst, char c, std::size_t n) {
+[[gnu::always_inline]] inline void FillBlocks(char* dst, char c, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 32) std::memset(dst + i, c, 32);
 }
 
@@ -33,7 +51,7 @@ inline bool IsLineStop(char c) { return c == '\n' || c == '\r' || c == 0 || c ==
 // The control characters (below 20h) among the 64 bytes at p, bit i for byte i. Every byte
 // where a line read in text mode stops or needs cooking (newline, CR, NUL, Ctrl-Z) is one;
 // callers pass over the others (tabs, form feeds) themselves.
-inline uint64_t ControlMask(const char* p) {
+[[gnu::always_inline]] inline uint64_t ControlMask(const char* p) {
 #if defined(__SSE2__)
   const __m128i top_control = _mm_set1_epi8(0x1f);
   uint64_t mask = 0;

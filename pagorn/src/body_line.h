@@ -24,47 +24,41 @@ inline bool IsAscii(const char* p, std::size_t n) {
   return (any & 0x8080808080808080u) == 0;
 }
 
-inline bool Pagorn::InNumberArea() const {
-  return s_.LineNum <= s_.MarginTop || s_.LineNum >= s_.PageLength - s_.MarginBottom;
-}
-
-inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
-  const int ml = s_.MarginLeft;
-  // Input columns 0 to ML + MR are used; the rest of the line is dropped.
-  const std::size_t columns = static_cast<std::size_t>(ml + s_.MarginRight + 1);
-  const std::size_t room = static_cast<std::size_t>(kMaxText - ml);
-  FillBlocks(out, ' ', static_cast<std::size_t>(ml));
+[[gnu::always_inline]] inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out,
+                                                              const LineShape& shape) const {
+  FillBlocks(out, ' ', shape.offset);
   // In UTF-8 mode the columns may take more bytes than their number.
-  const std::size_t searched =
-      mode_ == CharMode::kBytes ? std::min(text.size(), columns) : text.size();
-  const bool numbers = InNumberArea() && std::memchr(text.data(), '#', searched) != nullptr;
+  const std::size_t searched = shape.bytes ? std::min(text.size(), shape.columns) : text.size();
+  // "##" is a page number where the page line lies in the header or the footer area.
+  const bool numbers = (s_.LineNum <= shape.number_top || s_.LineNum >= shape.number_from) &&
+                       std::memchr(text.data(), '#', searched) != nullptr;
   // Bytes are characters in byte mode, and in any mode when the whole text is taken.
   // An ASCII start one byte longer than the columns (no combining mark behind the cut) is cut
   // as bytes are.
-  if (!numbers && (mode_ == CharMode::kBytes || text.size() <= std::min(columns, room) ||
-                   (columns < room && IsAscii(text.data(), std::min(text.size(), columns + 1))))) {
-    const std::size_t n = std::min(text.size(), std::min(columns, room));
-    CopyBlocks(out + ml, text.data(), n);
-    return static_cast<std::size_t>(ml) + n;
+  if (!numbers && (shape.bytes || text.size() <= shape.taken ||
+                   (shape.ascii_cut_as_bytes &&
+                    IsAscii(text.data(), std::min(text.size(), shape.columns + 1))))) {
+    const std::size_t n = std::min(text.size(), shape.taken);
+    CopyBlocks(out + shape.offset, text.data(), n);
+    return shape.offset + n;
   }
   return PrepareChars(text, numbers, out);
 }
 
-inline void Pagorn::PrintBodyLine(std::string_view text) {
+[[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
+                                                         const LineShape& shape) {
   // The prepared and translated line is built right in the output buffer.
   char* out = out_.Reserve();
-  std::size_t size = PrepareLine(text, out);
-  if (!identity_table_) size = TranslateText(out, size);
-  if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
-    // A translated newline still leaves as CR LF: the text-mode writer converts it.
-    char line[kLineSize];
-    std::memcpy(line, out, size);
-    out_.PutLine(line, size);
-    return;
+  std::size_t size = PrepareLine(text, out, shape);
+  if (!identity_table_) {
+    size = TranslateText(out, size);
+    if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
+      PutTranslatedNewlines(out, size);
+      return;
+    }
   }
-  out[size++] = '\r';
-  out[size++] = '\n';
-  out_.Commit(size);
+  std::memcpy(out + size, "\r\n", 2);
+  out_.Commit(size + 2);
 }
 
 }  // namespace pagorn

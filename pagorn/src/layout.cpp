@@ -76,11 +76,19 @@ std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
   return size;
 }
 
+void Pagorn::PutTranslatedNewlines(const char* out, std::size_t size) {
+  // A translated newline still leaves as CR LF: the text-mode writer converts it. The line is
+  // moved out of the writer's buffer first, since it is written into that buffer again.
+  char line[kLineSize];
+  std::memcpy(line, out, size);
+  out_.PutLine(line, size);
+}
+
 void Pagorn::AdjustPrintLine(LineBuf& line) {
   const std::size_t length = std::strlen(line.data());
   const PaddedLine text = Padded(line);
   PaddedLine work;
-  const std::size_t size = PrepareLine({text.data(), length}, work.data());
+  const std::size_t size = PrepareLine({text.data(), length}, work.data(), Shape());
   // Block copies leave bytes behind the prepared line: the line is zero there.
   std::memcpy(line.data(), work.data(), size);
   std::memset(line.data() + size, 0, kLineSize - size);
@@ -94,7 +102,7 @@ void Pagorn::TranslatePrintLine(LineBuf& line) {
 void Pagorn::PrintOneLine(LineBuf& line) {
   const std::size_t length = std::strlen(line.data());
   const PaddedLine text = Padded(line);
-  PrintBodyLine({text.data(), length});
+  PrintBodyLine({text.data(), length}, Shape());
 }
 
 void Pagorn::JustifySt(LineBuf& line, int code) {

@@ -42,8 +42,23 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 }  // namespace
 
+Pagorn::LineShape Pagorn::Shape() const {
+  LineShape shape;
+  shape.offset = s_.MarginLeft;
+  // Input columns 0 to ML + MR are used; the rest of the line is dropped.
+  shape.columns = shape.offset + s_.MarginRight + 1;
+  const std::size_t room = static_cast<std::size_t>(kMaxText) - shape.offset;
+  shape.taken = std::min(shape.columns, room);
+  shape.bytes = mode_ == CharMode::kBytes;
+  shape.ascii_cut_as_bytes = shape.columns < room;
+  shape.number_top = s_.MarginTop;
+  shape.number_from = s_.PageLength - s_.MarginBottom;
+  return shape;
+}
+
 // Inlined into the document loop, which runs it once per line.
-[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text) {
+[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text,
+                                                     const LineShape& shape) {
   if (!text.empty() && text[0] == '.') {
     // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
     LineBuf command{};
@@ -60,7 +75,7 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text);
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text, shape);
   AdvanceLine();
 }
 
@@ -69,10 +84,13 @@ void Pagorn::PrintDocument(TextReader& in) {
     in.SkipByteOrderMark();
     in.set_whole_characters(true);
   }
-  in.ReadLines(kDocReadSize - 1, [this](const TextLine& line) {
-    XlateText(line.text);
-    return !out_.failed();
-  });
+  // The margins and the mode stay as they are for the whole document.
+  const LineShape shape = Shape();
+  in.ReadLines(
+      kDocReadSize - 1, [ this, &shape ](const TextLine& line) __attribute__((always_inline)) {
+        XlateText(line.text, shape);
+        return !out_.failed();
+      });
 }
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
@@ -93,7 +111,7 @@ void Pagorn::XlateLine(LineBuf& line) {
   if (length > 0 && line[length - 1] == '\n') --length;
   std::array<char, kLineSize + kBlockSlack> text{};
   std::memcpy(text.data(), line.data(), length);
-  XlateText({text.data(), length});
+  XlateText({text.data(), length}, Shape());
 }
 
 void Pagorn::AdvanceLine() {

@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "text_io.h"
+#include "input_source.h"
+#include "output_sink.h"
+#include "text_reader.h"
+#include "text_writer.h"
 #include "utf8.h"
 
 namespace pagorn {
@@ -94,15 +97,30 @@ class Pagorn {
   void CenterLine(LineBuf& line);
 
  private:
+  // What the layout of a body line takes from the settings, worked out once for a whole
+  // document instead of for every line: the margins and the mode do not change inside it.
+  struct LineShape {
+    std::size_t offset;       // blanks in front, MarginLeft
+    std::size_t columns;      // input columns used, MarginLeft + MarginRight + 1
+    std::size_t taken;        // the most bytes kept when bytes are characters
+    bool bytes;               // byte mode: every byte is one character
+    bool ascii_cut_as_bytes;  // the columns leave room for another byte in the line
+    int number_top;           // page lines up to this one are the header area
+    int number_from;          // page lines from this one on are the footer area
+  };
+  LineShape Shape() const;
+
   // XlateLine for a line without its newline.
-  void XlateText(std::string_view text);
+  void XlateText(std::string_view text, const LineShape& shape);
   void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
   // The one road of a body line to the output: prepared and translated in the output buffer.
   // The text may be read up to kBlockSlack bytes past its end.
-  void PrintBodyLine(std::string_view text);
+  void PrintBodyLine(std::string_view text, const LineShape& shape);
   // Offset, cut and page number of `text` into `out` (room for 255 bytes and kBlockSlack
   // more); returns the prepared line's length. Reads up to kBlockSlack bytes past the text.
-  std::size_t PrepareLine(std::string_view text, char* out) const;
+  std::size_t PrepareLine(std::string_view text, char* out, const LineShape& shape) const;
+  // Writes a prepared line at `out` in the writer's buffer whose translation made newlines.
+  [[gnu::noinline]] void PutTranslatedNewlines(const char* out, std::size_t size);
   // PrepareLine character by character: page numbers, or a UTF-8 text that is cut. Kept out
   // of line, away from the common road.
   [[gnu::noinline]] std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
@@ -113,8 +131,6 @@ class Pagorn {
   // Makes the line `blanks` blanks followed by its whole characters from byte `from` to `end`,
   // as far as 255 bytes hold them.
   void PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const;
-  // The page line lies where "##" is a page number: the header or the footer area.
-  bool InNumberArea() const;
   // The page counters after a body line: the footer block and the page end when it is due.
   void AdvanceLine();
   // Keeps the two facts about CharTbl that let body lines skip work.

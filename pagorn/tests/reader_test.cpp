@@ -1,5 +1,7 @@
 // The document reader against the plain model of a text-mode fgets: CR bytes dropped, Ctrl-Z
 // the end, pieces of at most `max` characters up to and including a newline.
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "test_support.h"
@@ -34,6 +36,23 @@ std::string TextOf(const std::string& piece) {
   return text;
 }
 
+// Hands out the bytes a few at a time, the way a pipe does, so lines end at every place of the
+// reader's buffer.
+class TrickleSource : public InputSource {
+ public:
+  TrickleSource(std::string_view data, unsigned seed) : rest_(data), random_(seed) {}
+  long Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, rest_.size(), std::size_t{1} + random_() % 5000});
+    std::memcpy(buffer, rest_.data(), n);
+    rest_.remove_prefix(n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string_view rest_;
+  std::mt19937 random_;
+};
+
 TEST(TextReaderTest, MatchesTheModel) {
   std::mt19937 random(7);
   // Lines of every length around the block sizes, with CR, NUL and tabs sprinkled in, long
@@ -52,27 +71,59 @@ TEST(TextReaderTest, MatchesTheModel) {
       raw +=
           "\x1a"
           "after";
-    for (const std::size_t max : {std::size_t{254}, std::size_t{253}, std::size_t{7}}) {
-      const std::vector<std::string> want = ModelPieces(raw, max);
-      MemorySource source(raw);
-      TextReader reader(source);
-      std::size_t count = 0;
-      bool same = true;
-      reader.ReadLines(max, [&](const TextLine& line) {
-        const std::string piece = count < want.size() ? want[count] : "<none>";
-        const bool nul = piece.find('\0') != std::string::npos;
-        const std::string expected = nul ? TextOf(piece) : piece;
-        const std::string got = nul ? std::string(line.text) : PieceOf(line);
-        if (got != expected || (nul && line.newline)) {
-          ADD_FAILURE() << "round " << round << " max " << max << " piece " << count;
-          same = false;
-        }
-        ++count;
-        return same;
-      });
-      EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
-    }
+    for (const std::size_t max : {std::size_t{254}, std::size_t{253}, std::size_t{7}})
+      for (const bool trickle : {false, true}) {
+        const std::vector<std::string> want = ModelPieces(raw, max);
+        MemorySource whole(raw);
+        TrickleSource pieces(raw, static_cast<unsigned>(round));
+        TextReader reader(trickle ? static_cast<InputSource&>(pieces) : whole);
+        std::size_t count = 0;
+        bool same = true;
+        reader.ReadLines(max, [&](const TextLine& line) {
+          const std::string piece = count < want.size() ? want[count] : "<none>";
+          const bool nul = piece.find('\0') != std::string::npos;
+          const std::string expected = nul ? TextOf(piece) : piece;
+          const std::string got = nul ? std::string(line.text) : PieceOf(line);
+          if (got != expected || (nul && line.newline)) {
+            ADD_FAILURE() << "round " << round << " max " << max << " trickle " << trickle
+                          << " piece " << count;
+            same = false;
+          }
+          ++count;
+          return same;
+        });
+        EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
+      }
   }
+}
+
+TEST(TextReaderTest, WholeCharacterPiecesDoNotDependOnHowTheInputArrives) {
+  // Four-byte characters across the end of a 254-byte piece, behind lead-ins of every length,
+  // long enough to cross the end of the reader's buffer too.
+  std::string raw;
+  for (std::size_t lead = 0; raw.size() < 300000; lead = (lead + 1) % 8) {
+    raw += std::string(lead, 'a');
+    for (int i = 0; i < 200; ++i) raw += "\xF0\x9F\x98\x80";
+    raw += '\n';
+  }
+  auto pieces = [&](InputSource& source) {
+    TextReader reader(source);
+    reader.set_whole_characters(true);
+    std::vector<std::string> got;
+    reader.ReadLines(254, [&](const TextLine& line) {
+      got.push_back(PieceOf(line));
+      return true;
+    });
+    return got;
+  };
+  MemorySource whole(raw);
+  const std::vector<std::string> want = pieces(whole);
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    TrickleSource trickle(raw, seed);
+    EXPECT_EQ(pieces(trickle), want) << "seed " << seed;
+  }
+  for (const std::string& piece : want)
+    EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80);
 }
 
 }  // namespace

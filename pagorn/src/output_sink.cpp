@@ -1,0 +1,27 @@
+#include "output_sink.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pagorn {
+
+bool FdSink::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    if (written == 0) {
+      error_ = EIO;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace pagorn

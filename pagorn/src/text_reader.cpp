@@ -1,0 +1,134 @@
+#include "text_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "utf8.h"
+
+namespace pagorn {
+
+namespace {
+constexpr char kCtrlZ = 0x1a;
+}  // namespace
+
+TextReader::TextReader(InputSource* source, std::size_t capacity)
+    : source_(source),
+      capacity_(capacity),
+      storage_(new (std::align_val_t{4096}) char[capacity + kBlockSlack]()),
+      buffer_(storage_.get()) {}
+
+TextReader::TextReader(InputSource& source) : TextReader(&source, kCapacity) {}
+
+TextReader::TextReader(std::string_view data)
+    : TextReader(nullptr, std::min(kCapacity, std::max<std::size_t>(data.size(), 1))) {
+  owned_source_ = std::make_unique<MemorySource>(data);
+  source_ = owned_source_.get();
+}
+
+void TextReader::Refill() {
+  if (begin_ > 0) {
+    std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (at_end_ || end_ == capacity_) return;
+  const long got = source_->Read(buffer_ + end_, capacity_ - end_);
+  // A read error ends the input as its end would; error() keeps the reason.
+  if (got <= 0) {
+    if (got < 0) error_ = source_->error();
+    at_end_ = true;
+    return;
+  }
+  end_ += static_cast<std::size_t>(got);
+}
+
+void TextReader::SkipByteOrderMark() {
+  const std::size_t size = sizeof kByteOrderMark - 1;
+  while (end_ - begin_ < size && !at_end_ && end_ < capacity_) Refill();
+  if (end_ - begin_ >= size && std::memcmp(buffer_ + begin_, kByteOrderMark, size) == 0) {
+    begin_ += size;
+  }
+}
+
+bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
+  const char* start;
+  std::size_t avail, look, at;
+  for (;;) {
+    start = buffer_ + begin_;
+    avail = end_ - begin_;
+    // One byte more than max: a CR may stand between the last character and the newline.
+    look = std::min(max + 1, avail);
+    at = FindLineStop(start, look);
+    // Without a stop in them the bytes at hand do not decide the piece: it may go on, and the
+    // character it would cut may reach 3 bytes past it. More are read first, so where a piece
+    // ends does not depend on how the input arrives.
+    if (at < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
+    Refill();
+  }
+  if (at < look && at < max) {
+    if (start[at] == '\n') return Take(at, at + 1, true, line);
+    if (start[at] == '\r' && at + 1 < avail && start[at + 1] == '\n') {
+      return Take(at, at + 2, true, line);
+    }
+  }
+  // A piece of a long line: the first max characters hold nothing that needs cooking.
+  if (at >= max) {
+    const std::size_t n = whole_characters_ ? WholeCharacters(start, max, avail) : max;
+    return Take(n, n, false, line);
+  }
+  return NextLineSlow(max, line);
+}
+
+std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::size_t avail) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(start);
+  // A UTF-8 character is at most 4 bytes: its first byte lies among the last 3 of the piece if
+  // the piece would cut it.
+  for (std::size_t back = 1; back <= 3 && back < n; ++back) {
+    const unsigned char b = bytes[n - back];
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const Char c = DecodeChar(bytes + n - back, avail - (n - back));
+    return c.size > back ? n - back : n;
+  }
+  return n;
+}
+
+bool TextReader::NextLineSlow(std::size_t max, TextLine& line) {
+  std::size_t n = 0;
+  while (n < max) {
+    if (begin_ == end_) {
+      if (at_end_) break;
+      Refill();
+      continue;
+    }
+    const char c = buffer_[begin_];
+    if (c == kCtrlZ) {
+      at_end_ = true;
+      begin_ = end_;
+      break;
+    }
+    ++begin_;
+    if (c == '\r') continue;
+    cooked_[n++] = c;
+    if (c == '\n') break;
+  }
+  if (n == 0) return false;
+  const void* nul_at = std::memchr(cooked_, 0, n);
+  const bool nul = nul_at != nullptr;
+  const std::size_t text =
+      nul ? static_cast<std::size_t>(static_cast<const char*>(nul_at) - cooked_) : n;
+  const bool newline = !nul && cooked_[n - 1] == '\n';
+  line = {std::string_view(cooked_, newline ? n - 1 : text), newline};
+  return true;
+}
+
+bool TextReader::ReadLine(char* buffer, std::size_t size) {
+  TextLine line;
+  if (size == 0 || !NextLine(size - 1, line)) return false;
+  std::memcpy(buffer, line.text.data(), line.text.size());
+  std::size_t n = line.text.size();
+  if (line.newline) buffer[n++] = '\n';
+  buffer[n] = '\0';
+  return true;
+}
+
+}  // namespace pagorn

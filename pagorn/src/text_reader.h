@@ -1,0 +1,147 @@
+// The DOS text-mode reader: CR bytes are dropped and a Ctrl-Z ends the file; lines are read the
+// way fgets reads them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "block_copy.h"
+#include "input_source.h"
+
+namespace pagorn {
+
+// One piece of a document as fgets reads it, CR bytes dropped.
+struct TextLine {
+  std::string_view text;  // up to the newline or the first NUL byte, neither included
+  bool newline;           // the piece ends with a newline and holds no NUL byte
+};
+
+// Reads a source in DOS text mode. Its buffer keeps kBlockSlack bytes behind the input, so the
+// lines it hands out may be read in blocks.
+class TextReader {
+ public:
+  explicit TextReader(InputSource& source);
+  // Reads the bytes of `data`.
+  explicit TextReader(std::string_view data);
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Steps over a UTF-8 byte-order mark at the start of the input, if there is one.
+  void SkipByteOrderMark();
+  // Ends the pieces of a long line before a UTF-8 character they would cut, not after exactly
+  // `max` bytes.
+  void set_whole_characters(bool on) { whole_characters_ = on; }
+
+  // Reads at most size - 1 characters into `buffer`, up to and including a newline, and puts a
+  // terminator behind them (the text ends early at a NUL byte). False, leaving the buffer
+  // alone, when nothing could be read.
+  bool ReadLine(char* buffer, std::size_t size);
+
+  // The same reads without the copy: hands every piece of at most `max` characters (at most
+  // 255), up to and including a newline, to on_line(const TextLine&) until it returns false or
+  // the input ends. A piece's text stays valid until on_line returns.
+  template <typename OnLine>
+  void ReadLines(std::size_t max, OnLine&& on_line) {
+    // One pass over the bytes: the control characters of one 64-byte block at a time, in a
+    // register, each a candidate end of a line. The places stay in locals: stores into the
+    // output cannot touch them, so they stay in registers too.
+    const char* const buffer = buffer_;
+    std::size_t begin = begin_, end = end_;
+    std::size_t block = begin;  // the start of the block `controls` describes
+    uint64_t controls = ControlMask(buffer + block) & LowBits(end - block);
+    for (;;) {
+      if (controls != 0) {
+        const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(controls));
+        controls &= controls - 1;
+        if (at < begin) continue;  // the newline of a CR LF taken with its line
+        const std::size_t length = at - begin;
+        if (length < max) {
+          std::size_t consumed = 0;
+          if (buffer[at] == '\n') {
+            consumed = length + 1;
+          } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
+            consumed = length + 2;
+          } else if (!IsLineStop(buffer[at])) {
+            continue;  // a tab or another control character inside the line
+          }
+          if (consumed != 0) {
+            const TextLine line{std::string_view(buffer + begin, length), true};
+            begin += consumed;
+            if (!on_line(line)) break;
+            continue;
+          }
+        }
+      } else if (block + 64 < end && block + 64 - begin <= max) {
+        block += 64;
+        controls = ControlMask(buffer + block);
+        if (end - block < 64) controls &= LowBits(end - block);
+        continue;
+      }
+      // Anything else looks at the bytes themselves: a piece of a long line, a line that needs
+      // cooking, or the end of the buffer. The buffer may move; the scan starts anew.
+      begin_ = begin;
+      TextLine line;
+      const bool read = NextLineFromHere(max, line);
+      begin = block = begin_;
+      end = end_;
+      controls = ControlMask(buffer + block) & LowBits(end - block);
+      if (!read || !on_line(line)) break;
+    }
+    begin_ = begin;
+  }
+
+  bool NextLine(std::size_t max, TextLine& line) {
+    bool read = false;
+    ReadLines(max, [&](const TextLine& piece) {
+      line = piece;
+      read = true;
+      return false;
+    });
+    return read;
+  }
+
+  // The errno value of a failed read, which ended the input; 0 when none failed.
+  int error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kCapacity = 128 * 1024;
+
+  TextReader(InputSource* source, std::size_t capacity);
+
+  bool Take(std::size_t length, std::size_t consumed, bool newline, TextLine& line) {
+    line = {std::string_view(buffer_ + begin_, length), newline};
+    begin_ += consumed;
+    return true;
+  }
+  // One read from begin_ that looks at the bytes themselves. Kept out of line: inlined, it
+  // crowds the registers of the document loop.
+  [[gnu::noinline]] bool NextLineFromHere(std::size_t max, TextLine& line);
+  // The length of a piece of n bytes at `start` (avail of them in the buffer) that ends before
+  // a UTF-8 character it would cut.
+  static std::size_t WholeCharacters(const char* start, std::size_t n, std::size_t avail);
+  // NextLine for the pieces that need cooking (CR inside, NUL, Ctrl-Z) or more input.
+  bool NextLineSlow(std::size_t max, TextLine& line);
+  // Moves the unread bytes to the front and reads more behind them, until some arrive or the
+  // input ends.
+  void Refill();
+
+  std::unique_ptr<MemorySource> owned_source_;
+  InputSource* source_;
+  std::size_t capacity_;
+  // Page-aligned: the kernel copies into an aligned buffer at the speed of the memory.
+  struct AlignedFree {
+    void operator()(char* p) const { ::operator delete[](p, std::align_val_t{4096}); }
+  };
+  std::unique_ptr<char[], AlignedFree> storage_;
+  char* buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool at_end_ = false;
+  bool whole_characters_ = false;
+  int error_ = 0;
+  char cooked_[256 + kBlockSlack];  // the last piece that needed cooking
+};
+
+}  // namespace pagorn
