@@ -1,6 +1,7 @@
 #include <zentrel/vpc/crt_beam.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace zentrel::vpc {
 
@@ -35,10 +36,121 @@ uint8_t StatusInFrame(uint32_t cycle) {
   return status;
 }
 
-// Accesses of `cost` cycles that meet `visible` cycles of the visible area, rounded up.
+// The cycle of the frame where the vertical blank starts: below it the visible lines.
+constexpr uint32_t kVisibleLinesEnd = kVisibleLines * kCyclesPerLine;
+
+// Where the beam is: whole frames drawn, and the cycle of the current one.
+struct BeamPlace {
+  uint64_t frames;
+  uint32_t cycle;
+
+  static BeamPlace At(uint64_t cycle) {
+    const uint64_t frames = cycle / kCyclesPerFrame;
+    return {frames, static_cast<uint32_t>(cycle - frames * kCyclesPerFrame)};
+  }
+  uint64_t clock() const { return frames * kCyclesPerFrame + cycle; }
+};
+
+// One run of `count` accesses of `cost` cycles from `place`, which moves past it; gives the
+// accesses that met the visible area. An access disturbs the picture when any of its cycles
+// falls in the visible area; counting by visible cycles keeps a long run O(1) and is exact for a
+// single access.
 template <uint32_t cost>
-uint32_t AccessesIn(uint64_t visible) {
-  return static_cast<uint32_t>((visible + cost - 1) / cost);
+uint32_t RunSnow(BeamPlace& place, uint32_t count) {
+  uint64_t end = place.cycle + uint64_t{count} * cost;
+  // Most runs pass at most one frame's end.
+  uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
+  end -= frames_passed * kCyclesPerFrame;
+  if (end >= kCyclesPerFrame) [[unlikely]] {
+    frames_passed += end / kCyclesPerFrame;
+    end %= kCyclesPerFrame;
+  }
+  const uint32_t visible_end = VisibleInFrame(static_cast<uint32_t>(end));
+  const uint64_t visible =
+      frames_passed * kVisibleCyclesPerFrame + visible_end - VisibleInFrame(place.cycle);
+  place = {place.frames + frames_passed, static_cast<uint32_t>(end)};
+  return std::min(count, static_cast<uint32_t>((visible + cost - 1) / cost));
+}
+
+// After how many runs of `length` cycles (less than a frame) the beam is again at the same cycle
+// of a line.
+uint32_t LinePeriod(uint32_t length) {
+  return kCyclesPerLine / std::gcd(length % kCyclesPerLine, kCyclesPerLine);
+}
+
+// Snow of `times` runs of `count` accesses, back to back from `place`, which moves past them;
+// the runs together are less than a frame each. Two stretches are counted without going run by
+// run: runs wholly in the vertical blank meet nothing, and runs wholly in the visible lines
+// meet as many visible cycles as the run `period` before them, since each starts at the same
+// cycle of its line. The runs that cross into or out of the blank go one by one.
+template <uint32_t cost>
+uint64_t SnowOfRuns(BeamPlace& place, uint32_t count, uint32_t times) {
+  // Few runs are quicker one by one; a period of more runs than this is, too.
+  constexpr uint32_t kStretchFrom = 8;
+  constexpr uint32_t kMaxPeriod = 16;
+  uint64_t snow = 0;
+  if (times < kStretchFrom) {
+    for (; times > 0; --times) snow += RunSnow<cost>(place, count);
+    return snow;
+  }
+  const uint32_t length = count * cost;
+  const uint32_t period = LinePeriod(length);
+  const uint32_t period_length = period * length;
+  while (times > 0) {
+    const uint32_t start = place.cycle;
+    if (start >= kVisibleLinesEnd) {
+      const uint32_t in_blank = std::min(times, (kCyclesPerFrame - start) / length);
+      if (in_blank > 0) {
+        times -= in_blank;
+        place.cycle = start + in_blank * length;
+        if (place.cycle == kCyclesPerFrame) place = {place.frames + 1, 0};
+        continue;
+      }
+    } else if (period <= kMaxPeriod && times >= 2 * period &&
+               start + 2 * period_length <= kVisibleLinesEnd) {
+      const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / length);
+      // The snow of the first runs of a period, as a running sum.
+      uint32_t period_snow[kMaxPeriod + 1] = {0};
+      for (uint32_t run = 0; run < period; ++run) {
+        period_snow[run + 1] = period_snow[run] + RunSnow<cost>(place, count);
+      }
+      snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
+      times -= in_lines;
+      place.cycle = start + in_lines * length;
+      continue;
+    }
+    snow += RunSnow<cost>(place, count);
+    --times;
+  }
+  return snow;
+}
+
+// Each of the record's runs in turn, with its entry in the log.
+template <uint32_t cost>
+uint64_t LoggedRuns(const zentrel::VideoAccessRun& run, BeamPlace& place, bool interrupts_disabled,
+                    std::vector<AccessRecord>& log) {
+  uint64_t snow = 0;
+  for (uint32_t time = 0; time < run.times; ++time) {
+    const uint8_t status = StatusInFrame(place.cycle);
+    const uint32_t run_snow = RunSnow<cost>(place, run.count);
+    log.push_back({run.count, run.width, interrupts_disabled, (status & 0x08) != 0,
+                   (status & 0x01) != 0, run_snow});
+    snow += run_snow;
+  }
+  return snow;
+}
+
+// A record's runs from `place`: one by one when logged or a frame long, else by stretches.
+template <uint32_t cost>
+uint64_t RecordSnow(const zentrel::VideoAccessRun& run, BeamPlace& place, bool interrupts_disabled,
+                    std::vector<AccessRecord>* log) {
+  if (log != nullptr) return LoggedRuns<cost>(run, place, interrupts_disabled, *log);
+  if (uint64_t{run.count} * cost >= kCyclesPerFrame) {
+    uint64_t snow = 0;
+    for (uint32_t time = 0; time < run.times; ++time) snow += RunSnow<cost>(place, run.count);
+    return snow;
+  }
+  return SnowOfRuns<cost>(place, run.count, run.times);
 }
 
 }  // namespace
@@ -62,47 +174,18 @@ uint8_t CrtBeam::ReadStatus() {
 
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
-  // The beam's place in its frame, carried from run to run.
-  uint64_t frames = clock_ / kCyclesPerFrame;
-  uint32_t place = static_cast<uint32_t>(clock_ - frames * kCyclesPerFrame);
-  uint32_t visible_before = VisibleInFrame(place);
+  BeamPlace place = BeamPlace::At(clock_);
+  std::vector<AccessRecord>* log = logging_ ? &log_ : nullptr;
   uint64_t snow = 0;
   uint64_t accesses = 0;
   for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
-    const uint32_t count = run->count;
-    const bool words = run->width == 2;
-    for (uint32_t time = 0; time < run->times && count > 0; ++time) {
-      uint64_t end =
-          place + uint64_t{count} * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
-      // The place in the frame is carried from run to run; a run passes at most one frame's
-      // end unless it is longer than a frame.
-      uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
-      end -= frames_passed * kCyclesPerFrame;
-      if (end >= kCyclesPerFrame) [[unlikely]] {
-        frames_passed += end / kCyclesPerFrame;
-        end %= kCyclesPerFrame;
-      }
-      const uint32_t visible_before_end = VisibleInFrame(static_cast<uint32_t>(end));
-      // An access disturbs the picture when any of its cycles falls in the visible area; counting
-      // by visible cycles keeps a long run O(1) and is exact for a single access.
-      const uint64_t visible =
-          frames_passed * kVisibleCyclesPerFrame + visible_before_end - visible_before;
-      const uint32_t met = words ? AccessesIn<T::kWordAccessCycles>(visible)
-                                 : AccessesIn<T::kByteAccessCycles>(visible);
-      const uint32_t run_snow = std::min(count, met);
-      if (logging_) {
-        const uint8_t status = StatusInFrame(place);
-        log_.push_back({count, run->width, interrupts_disabled, (status & 0x08) != 0,
-                        (status & 0x01) != 0, run_snow});
-      }
-      frames += frames_passed;
-      place = static_cast<uint32_t>(end);
-      visible_before = visible_before_end;
-      snow += run_snow;
-      accesses += count;
-    }
+    if (run->count == 0 || run->times == 0) continue;
+    accesses += uint64_t{run->count} * run->times;
+    snow += run->width == 2
+                ? RecordSnow<T::kWordAccessCycles>(*run, place, interrupts_disabled, log)
+                : RecordSnow<T::kByteAccessCycles>(*run, place, interrupts_disabled, log);
   }
-  clock_ = frames * kCyclesPerFrame + place;
+  clock_ = place.clock();
   snow_ += snow;
   accesses_ += accesses;
 }
