@@ -21,11 +21,17 @@
 namespace zentrel::detail {
 
 // Offset of the cell at 0-based (column, row): rows of 40 cells when VideoCols is 40, else 80.
-uint16_t CellOffset(uint16_t column, uint16_t row);
+inline uint16_t CellOffset(uint16_t column, uint16_t row) {
+  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
+  return static_cast<uint16_t>((row * row_cells + column) * 2);
+}
 
 // The text-mode guard: routines that touch video memory themselves do nothing when the low
 // byte of VideoMode is 4 or more and not 7.
-bool InTextMode();
+inline bool InTextMode() {
+  const uint8_t mode = static_cast<uint8_t>(VideoMode);
+  return mode < 4 || mode == 7;
+}
 
 struct CopyPlaces {
   BytePlace destination;
@@ -141,10 +147,15 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
 }
 
-// Copies `bytes` bytes between places that do not overlap, 16 at a time: a frame's rows are
-// short, and a call to the C library's memcpy costs about as much as copying one.
+// Copies `bytes` bytes between places that do not overlap, a short row 16 at a time: a call to
+// the C library's memcpy costs about as much as copying one.
 inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
   using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  // A long row is worth the call: the C library's copy loads ahead of its stores.
+  if (bytes >= 128) {
+    std::memcpy(to, from, bytes);
+    return;
+  }
   for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
     Bytes16 chunk;
     std::memcpy(&chunk, from, 16);

@@ -98,6 +98,14 @@ class VideoView {
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
     if (count == 0 || times == 0) return;
     uint32_t run = run_count_;
+    // Runs like the one before join its record, as the beam counts each run of a record alone.
+    if (run > 0) {
+      VideoAccessRun& last = runs_[run - 1];
+      if (last.count == count && last.width == width && last.times <= UINT32_MAX - times) {
+        last.times += times;
+        return;
+      }
+    }
     if (run == kMaxRuns) {
       Settle();
       run = 0;
@@ -123,9 +131,10 @@ class VideoView {
   uint8_t* memory_ = nullptr;
   int64_t size_ = 0;
   int64_t base_ = 0;
-  uint32_t pointer_pairs_ = 0;
   uint32_t run_count_ = 0;
   VideoAccessRun runs_[kMaxRuns];
+  // Apart from run_count_: stored separately, the two must not be loaded as one word.
+  uint32_t pointer_pairs_ = 0;
 };
 
 }  // namespace zentrel::detail
