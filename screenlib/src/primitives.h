@@ -13,6 +13,7 @@
 // pieces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -147,6 +148,14 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
 }
 
+// `count` cells `step` bytes apart from `to` (a column), each stored whole. The bytes come as
+// arguments, so no store can make the compiler fetch them again.
+inline void StoreCellsApart(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute,
+                            ptrdiff_t step) {
+  const uint8_t cell[2] = {character, attribute};
+  for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+}
+
 // Copies `bytes` bytes between places that do not overlap, a short row 16 at a time: a call to
 // the C library's memcpy costs about as much as copying one.
 inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
@@ -235,8 +244,7 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
   if (step == 2) {
     StoreCells(to, count, character, attribute);
   } else {
-    const uint8_t cell[2] = {character, attribute};
-    for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+    StoreCellsApart(to, count, character, attribute, step);
   }
   video.PointerHidden();
   video.Accessed(count, 1);

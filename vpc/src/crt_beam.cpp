@@ -39,14 +39,19 @@ uint8_t StatusInFrame(uint32_t cycle) {
 // The cycle of the frame where the vertical blank starts: below it the visible lines.
 constexpr uint32_t kVisibleLinesEnd = kVisibleLines * kCyclesPerLine;
 
-// Where the beam is: whole frames drawn, and the cycle of the current one.
+// Where the beam is: whole frames drawn, the cycle of the current one and the visible cycles
+// of the frame before it.
 struct BeamPlace {
   uint64_t frames;
   uint32_t cycle;
+  uint32_t visible;
 
-  static BeamPlace At(uint64_t cycle) {
-    const uint64_t frames = cycle / kCyclesPerFrame;
-    return {frames, static_cast<uint32_t>(cycle - frames * kCyclesPerFrame)};
+  static BeamPlace In(uint64_t frames, uint32_t cycle) {
+    return {frames, cycle, VisibleInFrame(cycle)};
+  }
+  static BeamPlace At(uint64_t clock) {
+    const uint64_t frames = clock / kCyclesPerFrame;
+    return In(frames, static_cast<uint32_t>(clock - frames * kCyclesPerFrame));
   }
   uint64_t clock() const { return frames * kCyclesPerFrame + cycle; }
 };
@@ -54,21 +59,27 @@ struct BeamPlace {
 // One run of `count` accesses of `cost` cycles from `place`, which moves past it; gives the
 // accesses that met the visible area. An access disturbs the picture when any of its cycles
 // falls in the visible area; counting by visible cycles keeps a long run O(1) and is exact for a
-// single access.
+// single access. The visible cycles of a run never exceed its accesses' cycles. Inline, so the
+// place stays in registers from run to run.
 template <uint32_t cost>
-uint32_t RunSnow(BeamPlace& place, uint32_t count) {
-  uint64_t end = place.cycle + uint64_t{count} * cost;
-  // Most runs pass at most one frame's end.
-  uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
-  end -= frames_passed * kCyclesPerFrame;
-  if (end >= kCyclesPerFrame) [[unlikely]] {
-    frames_passed += end / kCyclesPerFrame;
-    end %= kCyclesPerFrame;
+[[gnu::always_inline]] inline uint32_t RunSnow(BeamPlace& place, uint32_t count) {
+  const uint64_t length = uint64_t{count} * cost;
+  if (length < kCyclesPerFrame) {
+    // Passes at most one frame's end: all in 32 bits.
+    uint32_t end = place.cycle + static_cast<uint32_t>(length);
+    const uint32_t wrapped = end >= kCyclesPerFrame ? 1 : 0;
+    end -= wrapped * kCyclesPerFrame;
+    const uint32_t visible_end = VisibleInFrame(end);
+    const uint32_t visible = wrapped * kVisibleCyclesPerFrame + visible_end - place.visible;
+    place = {place.frames + wrapped, end, visible_end};
+    return (visible + cost - 1) / cost;
   }
-  const uint32_t visible_end = VisibleInFrame(static_cast<uint32_t>(end));
-  const uint64_t visible =
-      frames_passed * kVisibleCyclesPerFrame + visible_end - VisibleInFrame(place.cycle);
-  place = {place.frames + frames_passed, static_cast<uint32_t>(end)};
+  const uint64_t end = place.cycle + length;
+  const uint64_t frames_passed = end / kCyclesPerFrame;
+  const BeamPlace after = BeamPlace::In(
+      place.frames + frames_passed, static_cast<uint32_t>(end - frames_passed * kCyclesPerFrame));
+  const uint64_t visible = frames_passed * kVisibleCyclesPerFrame + after.visible - place.visible;
+  place = after;
   return std::min(count, static_cast<uint32_t>((visible + cost - 1) / cost));
 }
 
@@ -102,8 +113,9 @@ uint64_t SnowOfRuns(BeamPlace& place, uint32_t count, uint32_t times) {
       const uint32_t in_blank = std::min(times, (kCyclesPerFrame - start) / length);
       if (in_blank > 0) {
         times -= in_blank;
-        place.cycle = start + in_blank * length;
-        if (place.cycle == kCyclesPerFrame) place = {place.frames + 1, 0};
+        const uint32_t end = start + in_blank * length;
+        place = end == kCyclesPerFrame ? BeamPlace::In(place.frames + 1, 0)
+                                       : BeamPlace{place.frames, end, kVisibleCyclesPerFrame};
         continue;
       }
     } else if (period <= kMaxPeriod && times >= 2 * period &&
@@ -116,7 +128,7 @@ uint64_t SnowOfRuns(BeamPlace& place, uint32_t count, uint32_t times) {
       }
       snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
       times -= in_lines;
-      place.cycle = start + in_lines * length;
+      place = BeamPlace::In(place.frames, start + in_lines * length);
       continue;
     }
     snow += RunSnow<cost>(place, count);
