@@ -15,12 +15,23 @@ constexpr uint32_t kVisibleLines = static_cast<uint32_t>(T::kVisibleLines);
 constexpr uint32_t kVisibleCyclesPerLine = static_cast<uint32_t>(T::kVisibleCyclesPerLine);
 constexpr uint32_t kVisibleCyclesPerFrame = kVisibleLines * kVisibleCyclesPerLine;
 
+// x / divisor for x below 2^24 by one multiplication and shift; for 32-bit x the compiler must
+// use a longer sequence with these divisors. Exact: the factor exceeds 2^40 / divisor by less
+// than 1, so the error stays below x·divisor / 2^40 / divisor < 1 / divisor.
+template <uint32_t divisor>
+constexpr uint32_t DivideSmall(uint32_t x) {
+  constexpr unsigned kShift = 40;
+  constexpr uint64_t kFactor = ((uint64_t{1} << kShift) + divisor - 1) / divisor;
+  return static_cast<uint32_t>((uint64_t{x} * kFactor) >> kShift);
+}
+
 // Cycles of [0, cycle) of one frame during which the beam draws the visible area.
 uint32_t VisibleInFrame(uint32_t cycle) {
-  const uint32_t line = cycle / kCyclesPerLine;
+  const uint32_t line = DivideSmall<kCyclesPerLine>(cycle);
   const uint32_t in_line = cycle - line * kCyclesPerLine;
-  const uint32_t in_visible_line =
-      line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
+  // Without a branch: the beam passes between visible lines and blank too irregularly for one.
+  const uint32_t visible_line_mask = 0u - static_cast<uint32_t>(line < kVisibleLines);
+  const uint32_t in_visible_line = std::min(in_line, kVisibleCyclesPerLine) & visible_line_mask;
   return std::min(line, kVisibleLines) * kVisibleCyclesPerLine + in_visible_line;
 }
 
@@ -72,7 +83,7 @@ template <uint32_t cost>
     const uint32_t visible_end = VisibleInFrame(end);
     const uint32_t visible = wrapped * kVisibleCyclesPerFrame + visible_end - place.visible;
     place = {place.frames + wrapped, end, visible_end};
-    return (visible + cost - 1) / cost;
+    return DivideSmall<cost>(visible + cost - 1);
   }
   const uint64_t end = place.cycle + length;
   const uint64_t frames_passed = end / kCyclesPerFrame;
@@ -95,7 +106,8 @@ uint32_t LinePeriod(uint32_t length) {
 // meet as many visible cycles as the run `period` before them, since each starts at the same
 // cycle of its line. The runs that cross into or out of the blank go one by one.
 template <uint32_t cost>
-uint64_t SnowOfRuns(BeamPlace& place, uint32_t count, uint32_t times) {
+[[gnu::always_inline]] inline uint64_t SnowOfRuns(BeamPlace& place, uint32_t count,
+                                                  uint32_t times) {
   // Few runs are quicker one by one; a period of more runs than this is, too.
   constexpr uint32_t kStretchFrom = 8;
   constexpr uint32_t kMaxPeriod = 16;
@@ -137,7 +149,36 @@ uint64_t SnowOfRuns(BeamPlace& place, uint32_t count, uint32_t times) {
   return snow;
 }
 
-// Each of the record's runs in turn, with its entry in the log.
+// A record's runs from `place`: one by one when a frame long, else by stretches.
+template <uint32_t cost>
+[[gnu::always_inline]] inline uint64_t RecordSnow(const zentrel::VideoAccessRun& run,
+                                                  BeamPlace& place) {
+  if (uint64_t{run.count} * cost >= kCyclesPerFrame) {
+    uint64_t snow = 0;
+    for (uint32_t time = 0; time < run.times; ++time) snow += RunSnow<cost>(place, run.count);
+    return snow;
+  }
+  return SnowOfRuns<cost>(place, run.count, run.times);
+}
+
+// The snow of the runs and where the beam is after them.
+struct Counted {
+  BeamPlace place;
+  uint64_t snow;
+};
+
+// The runs without a log. The place is a local nothing else sees, so it stays in registers.
+Counted QuietSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place) {
+  uint64_t snow = 0;
+  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    if (run->count == 0 || run->times == 0) continue;
+    snow += run->width == 2 ? RecordSnow<T::kWordAccessCycles>(*run, place)
+                            : RecordSnow<T::kByteAccessCycles>(*run, place);
+  }
+  return {place, snow};
+}
+
+// Each run in turn, with its entry in the log.
 template <uint32_t cost>
 uint64_t LoggedRuns(const zentrel::VideoAccessRun& run, BeamPlace& place, bool interrupts_disabled,
                     std::vector<AccessRecord>& log) {
@@ -152,17 +193,16 @@ uint64_t LoggedRuns(const zentrel::VideoAccessRun& run, BeamPlace& place, bool i
   return snow;
 }
 
-// A record's runs from `place`: one by one when logged or a frame long, else by stretches.
-template <uint32_t cost>
-uint64_t RecordSnow(const zentrel::VideoAccessRun& run, BeamPlace& place, bool interrupts_disabled,
-                    std::vector<AccessRecord>* log) {
-  if (log != nullptr) return LoggedRuns<cost>(run, place, interrupts_disabled, *log);
-  if (uint64_t{run.count} * cost >= kCyclesPerFrame) {
-    uint64_t snow = 0;
-    for (uint32_t time = 0; time < run.times; ++time) snow += RunSnow<cost>(place, run.count);
-    return snow;
+Counted LoggedSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place,
+                   bool interrupts_disabled, std::vector<AccessRecord>& log) {
+  uint64_t snow = 0;
+  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    if (run->count == 0) continue;
+    snow += run->width == 2
+                ? LoggedRuns<T::kWordAccessCycles>(*run, place, interrupts_disabled, log)
+                : LoggedRuns<T::kByteAccessCycles>(*run, place, interrupts_disabled, log);
   }
-  return SnowOfRuns<cost>(place, run.count, run.times);
+  return {place, snow};
 }
 
 }  // namespace
@@ -186,19 +226,13 @@ uint8_t CrtBeam::ReadStatus() {
 
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
-  BeamPlace place = BeamPlace::At(clock_);
-  std::vector<AccessRecord>* log = logging_ ? &log_ : nullptr;
-  uint64_t snow = 0;
   uint64_t accesses = 0;
-  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
-    if (run->count == 0 || run->times == 0) continue;
-    accesses += uint64_t{run->count} * run->times;
-    snow += run->width == 2
-                ? RecordSnow<T::kWordAccessCycles>(*run, place, interrupts_disabled, log)
-                : RecordSnow<T::kByteAccessCycles>(*run, place, interrupts_disabled, log);
-  }
-  clock_ = place.clock();
-  snow_ += snow;
+  for (uint32_t i = 0; i < run_count; ++i) accesses += uint64_t{runs[i].count} * runs[i].times;
+  const BeamPlace start = BeamPlace::At(clock_);
+  const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
+                                   : QuietSnow(runs, run_count, start);
+  clock_ = counted.place.clock();
+  snow_ += counted.snow;
   accesses_ += accesses;
 }
 
