@@ -60,11 +60,6 @@ struct BeamPlace {
   static BeamPlace In(uint64_t frames, uint32_t cycle) {
     return {frames, cycle, VisibleInFrame(cycle)};
   }
-  static BeamPlace At(uint64_t clock) {
-    const uint64_t frames = clock / kCyclesPerFrame;
-    return In(frames, static_cast<uint32_t>(clock - frames * kCyclesPerFrame));
-  }
-  uint64_t clock() const { return frames * kCyclesPerFrame + cycle; }
 };
 
 // One run of `count` accesses of `cost` cycles from `place`, which moves past it; gives the
@@ -213,13 +208,13 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
          VisibleInFrame(static_cast<uint32_t>(cycle - frames * kCyclesPerFrame));
 }
 
-uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
-  return StatusInFrame(static_cast<uint32_t>(cycle % kCyclesPerFrame));
-}
-
 uint8_t CrtBeam::ReadStatus() {
-  const uint8_t status = StatusAt(clock_);
-  clock_ += T::kPortReadCycles;
+  const uint8_t status = StatusInFrame(cycle_);
+  cycle_ += T::kPortReadCycles;
+  if (cycle_ >= kCyclesPerFrame) {
+    cycle_ -= kCyclesPerFrame;
+    ++frames_;
+  }
   ++status_reads_;
   return status;
 }
@@ -228,10 +223,11 @@ void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
   uint64_t accesses = 0;
   for (uint32_t i = 0; i < run_count; ++i) accesses += uint64_t{runs[i].count} * runs[i].times;
-  const BeamPlace start = BeamPlace::At(clock_);
+  const BeamPlace start = BeamPlace::In(frames_, cycle_);
   const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
                                    : QuietSnow(runs, run_count, start);
-  clock_ = counted.place.clock();
+  frames_ = counted.place.frames;
+  cycle_ = counted.place.cycle;
   snow_ += counted.snow;
   accesses_ += accesses;
 }
