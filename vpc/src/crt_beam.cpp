@@ -95,8 +95,8 @@ uint32_t LinePeriod(uint32_t length) {
   return kCyclesPerLine / std::gcd(length % kCyclesPerLine, kCyclesPerLine);
 }
 
-// Snow of `times` runs of `count` accesses, back to back from `place`, which moves past them;
-// the runs together are less than a frame each. Two stretches are counted without going run by
+// Snow of `times` runs of `count` accesses, each shorter than a frame, back to back from
+// `place`, which moves past them. Two stretches are counted without going run by
 // run: runs wholly in the vertical blank meet nothing, and runs wholly in the visible lines
 // meet as many visible cycles as the run `period` before them, since each starts at the same
 // cycle of its line. The runs that cross into or out of the blank go one by one.
