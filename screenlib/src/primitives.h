@@ -246,10 +246,9 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
   } else {
     StoreCellsApart(to, count, character, attribute, step);
   }
-  video.PointerHidden();
-  video.Accessed(count, 1);
-  video.PointerHidden();
-  video.Accessed(count, 1);
+  // Two block operations of `count` byte accesses each: one record of two runs.
+  video.PointerHidden(2);
+  video.Accessed(count, 1, 2);
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 

@@ -98,14 +98,6 @@ class VideoView {
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
     if (count == 0 || times == 0) return;
     uint32_t run = run_count_;
-    // Runs like the one before join its record, as the beam counts each run of a record alone.
-    if (run > 0) {
-      VideoAccessRun& last = runs_[run - 1];
-      if (last.count == count && last.width == width && last.times <= UINT32_MAX - times) {
-        last.times += times;
-        return;
-      }
-    }
     if (run == kMaxRuns) {
       Settle();
       run = 0;
