@@ -165,12 +165,18 @@ inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
     std::memcpy(to, from, bytes);
     return;
   }
-  for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
+  const auto copy16 = [&](size_t at) {
     Bytes16 chunk;
-    std::memcpy(&chunk, from, 16);
-    std::memcpy(to, &chunk, 16);
+    std::memcpy(&chunk, from + at, 16);
+    std::memcpy(to + at, &chunk, 16);
+  };
+  if (bytes < 16) {
+    for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+    return;
   }
-  for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+  // Whole chunks, then the last 16 bytes, which may cover some of them again.
+  for (size_t at = 0; at + 16 < bytes; at += 16) copy16(at);
+  copy16(bytes - 16);
 }
 
 // Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.
