@@ -29,9 +29,8 @@ constexpr uint32_t DivideSmall(uint32_t x) {
 uint32_t VisibleInFrame(uint32_t cycle) {
   const uint32_t line = DivideSmall<kCyclesPerLine>(cycle);
   const uint32_t in_line = cycle - line * kCyclesPerLine;
-  // Without a branch: the beam passes between visible lines and blank too irregularly for one.
-  const uint32_t visible_line_mask = 0u - static_cast<uint32_t>(line < kVisibleLines);
-  const uint32_t in_visible_line = std::min(in_line, kVisibleCyclesPerLine) & visible_line_mask;
+  const uint32_t in_visible_line =
+      line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
   return std::min(line, kVisibleLines) * kVisibleCyclesPerLine + in_visible_line;
 }
 
