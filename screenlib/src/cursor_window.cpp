@@ -59,6 +59,7 @@ void DrawFrameInPieces(zentrel::detail::VideoView& video, const WindowFrame& f) 
 void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   using zentrel::detail::CellOffset;
   using zentrel::detail::StoreCells;
+  using zentrel::detail::StoreCellsApart;
   const uint16_t first = CellOffset(f.left, f.top);
   const uint32_t row_bytes = VideoCols * 2u;
   uint8_t* const region =
@@ -72,25 +73,25 @@ void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   auto cell = [&](uint8_t column, uint8_t row) {
     return region + (CellOffset(column, row) - first);
   };
+  const uint8_t attribute = f.attribute;
+  const uint8_t vertical = f.vertical;
+  const uint16_t width = f.width();
+  const uint16_t height = f.height();
   auto frame_row = [&](uint8_t row, uint8_t first_corner, uint8_t last_corner) {
     uint8_t* const start = cell(f.left, row);
-    StoreCells(start, 1, first_corner, f.attribute);
-    StoreCells(start + 2, f.width(), f.horizontal, f.attribute);
-    StoreCells(start + 2 * (f.width() + 1), 1, last_corner, f.attribute);
+    StoreCellsApart(start, 1, first_corner, attribute, 2);
+    StoreCells(start + 2, width, f.horizontal, attribute);
+    StoreCellsApart(start + 2 * (width + 1), 1, last_corner, attribute, 2);
     video.PointerHidden(4);
     video.Accessed(1, 1);
-    video.Accessed(f.width() + 2, 1);
-    video.Accessed(f.width(), 1);
+    video.Accessed(width + 2, 1);
+    video.Accessed(width, 1);
     video.Accessed(1, 1);
   };
   auto frame_column = [&](uint8_t column) {
-    uint8_t* to = cell(column, f.top + 1);
-    for (uint16_t i = 0; i < f.height(); ++i, to += row_bytes) {
-      to[0] = f.vertical;
-      to[1] = f.attribute;
-    }
+    StoreCellsApart(cell(column, f.top + 1), height, vertical, attribute, row_bytes);
     video.PointerHidden(2);
-    video.Accessed(f.height(), 1, 2);
+    video.Accessed(height, 1, 2);
   };
   frame_row(f.top, f.corners[0], f.corners[1]);
   frame_column(f.right);

@@ -95,16 +95,6 @@ void MoveSynchronised(VideoView& video, BytePlace& destination, BytePlace& sourc
 
 }  // namespace
 
-uint16_t CellOffset(uint16_t column, uint16_t row) {
-  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
-  return static_cast<uint16_t>((row * row_cells + column) * 2);
-}
-
-bool InTextMode() {
-  const uint8_t mode = static_cast<uint8_t>(VideoMode);
-  return mode < 4 || mode == 7;
-}
-
 void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t destination_step,
                        BytePlace& source, int32_t source_step, uint32_t count) {
   uint8_t* to = DirectRun(video, destination, count, destination_step);

@@ -13,6 +13,7 @@
 // pieces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,11 +22,17 @@
 namespace zentrel::detail {
 
 // Offset of the cell at 0-based (column, row): rows of 40 cells when VideoCols is 40, else 80.
-uint16_t CellOffset(uint16_t column, uint16_t row);
+inline uint16_t CellOffset(uint16_t column, uint16_t row) {
+  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
+  return static_cast<uint16_t>((row * row_cells + column) * 2);
+}
 
 // The text-mode guard: routines that touch video memory themselves do nothing when the low
 // byte of VideoMode is 4 or more and not 7.
-bool InTextMode();
+inline bool InTextMode() {
+  const uint8_t mode = static_cast<uint8_t>(VideoMode);
+  return mode < 4 || mode == 7;
+}
 
 struct CopyPlaces {
   BytePlace destination;
@@ -141,16 +148,35 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
 }
 
-// Copies `bytes` bytes between places that do not overlap, 16 at a time: a frame's rows are
-// short, and a call to the C library's memcpy costs about as much as copying one.
+// `count` cells `step` bytes apart from `to` (a column), each stored whole. The bytes come as
+// arguments, so no store can make the compiler fetch them again.
+inline void StoreCellsApart(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute,
+                            ptrdiff_t step) {
+  const uint8_t cell[2] = {character, attribute};
+  for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+}
+
+// Copies `bytes` bytes between places that do not overlap, a short row 16 at a time: a call to
+// the C library's memcpy costs about as much as copying one.
 inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
   using Bytes16 = uint8_t __attribute__((vector_size(16)));
-  for (; bytes >= 16; bytes -= 16, to += 16, from += 16) {
-    Bytes16 chunk;
-    std::memcpy(&chunk, from, 16);
-    std::memcpy(to, &chunk, 16);
+  // A long row is worth the call: the C library's copy loads ahead of its stores.
+  if (bytes >= 128) {
+    std::memcpy(to, from, bytes);
+    return;
   }
-  for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+  const auto copy16 = [&](size_t at) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, from + at, 16);
+    std::memcpy(to + at, &chunk, 16);
+  };
+  if (bytes < 16) {
+    for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+    return;
+  }
+  // Whole chunks, then the last 16 bytes, which may cover some of them again.
+  for (size_t at = 0; at + 16 < bytes; at += 16) copy16(at);
+  copy16(bytes - 16);
 }
 
 // Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.
@@ -224,13 +250,11 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
   if (step == 2) {
     StoreCells(to, count, character, attribute);
   } else {
-    const uint8_t cell[2] = {character, attribute};
-    for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+    StoreCellsApart(to, count, character, attribute, step);
   }
-  video.PointerHidden();
-  video.Accessed(count, 1);
-  video.PointerHidden();
-  video.Accessed(count, 1);
+  // Two block operations of `count` byte accesses each: one record of two runs.
+  video.PointerHidden(2);
+  video.Accessed(count, 1, 2);
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 

@@ -123,9 +123,10 @@ class VideoView {
   uint8_t* memory_ = nullptr;
   int64_t size_ = 0;
   int64_t base_ = 0;
-  uint32_t pointer_pairs_ = 0;
   uint32_t run_count_ = 0;
   VideoAccessRun runs_[kMaxRuns];
+  // Apart from run_count_: stored separately, the two must not be loaded as one word.
+  uint32_t pointer_pairs_ = 0;
 };
 
 }  // namespace zentrel::detail

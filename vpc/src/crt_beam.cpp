@@ -1,6 +1,7 @@
 #include <zentrel/vpc/crt_beam.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace zentrel::vpc {
 
@@ -14,9 +15,19 @@ constexpr uint32_t kVisibleLines = static_cast<uint32_t>(T::kVisibleLines);
 constexpr uint32_t kVisibleCyclesPerLine = static_cast<uint32_t>(T::kVisibleCyclesPerLine);
 constexpr uint32_t kVisibleCyclesPerFrame = kVisibleLines * kVisibleCyclesPerLine;
 
+// x / divisor for x below 2^24 by one multiplication and shift; for 32-bit x the compiler must
+// use a longer sequence with these divisors. Exact: the factor exceeds 2^40 / divisor by less
+// than 1, so the error stays below x·divisor / 2^40 / divisor < 1 / divisor.
+template <uint32_t divisor>
+constexpr uint32_t DivideSmall(uint32_t x) {
+  constexpr unsigned kShift = 40;
+  constexpr uint64_t kFactor = ((uint64_t{1} << kShift) + divisor - 1) / divisor;
+  return static_cast<uint32_t>((uint64_t{x} * kFactor) >> kShift);
+}
+
 // Cycles of [0, cycle) of one frame during which the beam draws the visible area.
 uint32_t VisibleInFrame(uint32_t cycle) {
-  const uint32_t line = cycle / kCyclesPerLine;
+  const uint32_t line = DivideSmall<kCyclesPerLine>(cycle);
   const uint32_t in_line = cycle - line * kCyclesPerLine;
   const uint32_t in_visible_line =
       line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
@@ -35,10 +46,157 @@ uint8_t StatusInFrame(uint32_t cycle) {
   return status;
 }
 
-// Accesses of `cost` cycles that meet `visible` cycles of the visible area, rounded up.
+// The cycle of the frame where the vertical blank starts: below it the visible lines.
+constexpr uint32_t kVisibleLinesEnd = kVisibleLines * kCyclesPerLine;
+
+// Where the beam is: whole frames drawn, the cycle of the current one and the visible cycles
+// of the frame before it.
+struct BeamPlace {
+  uint64_t frames;
+  uint32_t cycle;
+  uint32_t visible;
+
+  static BeamPlace In(uint64_t frames, uint32_t cycle) {
+    return {frames, cycle, VisibleInFrame(cycle)};
+  }
+};
+
+// One run of `count` accesses of `cost` cycles from `place`, which moves past it; gives the
+// accesses that met the visible area. An access disturbs the picture when any of its cycles
+// falls in the visible area; counting by visible cycles keeps a long run O(1) and is exact for a
+// single access. The visible cycles of a run never exceed its accesses' cycles. Inline, so the
+// place stays in registers from run to run.
 template <uint32_t cost>
-uint32_t AccessesIn(uint64_t visible) {
-  return static_cast<uint32_t>((visible + cost - 1) / cost);
+[[gnu::always_inline]] inline uint32_t RunSnow(BeamPlace& place, uint32_t count) {
+  const uint64_t length = uint64_t{count} * cost;
+  if (length < kCyclesPerFrame) {
+    // Passes at most one frame's end: all in 32 bits.
+    uint32_t end = place.cycle + static_cast<uint32_t>(length);
+    const uint32_t wrapped = end >= kCyclesPerFrame ? 1 : 0;
+    end -= wrapped * kCyclesPerFrame;
+    const uint32_t visible_end = VisibleInFrame(end);
+    const uint32_t visible = wrapped * kVisibleCyclesPerFrame + visible_end - place.visible;
+    place = {place.frames + wrapped, end, visible_end};
+    return DivideSmall<cost>(visible + cost - 1);
+  }
+  const uint64_t end = place.cycle + length;
+  const uint64_t frames_passed = end / kCyclesPerFrame;
+  const BeamPlace after = BeamPlace::In(
+      place.frames + frames_passed, static_cast<uint32_t>(end - frames_passed * kCyclesPerFrame));
+  const uint64_t visible = frames_passed * kVisibleCyclesPerFrame + after.visible - place.visible;
+  place = after;
+  return std::min(count, static_cast<uint32_t>((visible + cost - 1) / cost));
+}
+
+// After how many runs of `length` cycles (less than a frame) the beam is again at the same cycle
+// of a line.
+uint32_t LinePeriod(uint32_t length) {
+  return kCyclesPerLine / std::gcd(length % kCyclesPerLine, kCyclesPerLine);
+}
+
+// Snow of `times` runs of `count` accesses, each shorter than a frame, back to back from
+// `place`, which moves past them. Two stretches are counted without going run by
+// run: runs wholly in the vertical blank meet nothing, and runs wholly in the visible lines
+// meet as many visible cycles as the run `period` before them, since each starts at the same
+// cycle of its line. The runs that cross into or out of the blank go one by one.
+template <uint32_t cost>
+[[gnu::always_inline]] inline uint64_t SnowOfRuns(BeamPlace& place, uint32_t count,
+                                                  uint32_t times) {
+  // Few runs are quicker one by one; a period of more runs than this is, too.
+  constexpr uint32_t kStretchFrom = 8;
+  constexpr uint32_t kMaxPeriod = 16;
+  uint64_t snow = 0;
+  if (times < kStretchFrom) {
+    for (; times > 0; --times) snow += RunSnow<cost>(place, count);
+    return snow;
+  }
+  const uint32_t length = count * cost;
+  const uint32_t period = LinePeriod(length);
+  const uint32_t period_length = period * length;
+  while (times > 0) {
+    const uint32_t start = place.cycle;
+    if (start >= kVisibleLinesEnd) {
+      const uint32_t in_blank = std::min(times, (kCyclesPerFrame - start) / length);
+      if (in_blank > 0) {
+        times -= in_blank;
+        const uint32_t end = start + in_blank * length;
+        place = end == kCyclesPerFrame ? BeamPlace::In(place.frames + 1, 0)
+                                       : BeamPlace{place.frames, end, kVisibleCyclesPerFrame};
+        continue;
+      }
+    } else if (period <= kMaxPeriod && times >= 2 * period &&
+               start + 2 * period_length <= kVisibleLinesEnd) {
+      const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / length);
+      // The snow of the first runs of a period, as a running sum.
+      uint32_t period_snow[kMaxPeriod + 1] = {0};
+      for (uint32_t run = 0; run < period; ++run) {
+        period_snow[run + 1] = period_snow[run] + RunSnow<cost>(place, count);
+      }
+      snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
+      times -= in_lines;
+      place = BeamPlace::In(place.frames, start + in_lines * length);
+      continue;
+    }
+    snow += RunSnow<cost>(place, count);
+    --times;
+  }
+  return snow;
+}
+
+// A record's runs from `place`: one by one when a frame long, else by stretches.
+template <uint32_t cost>
+[[gnu::always_inline]] inline uint64_t RecordSnow(const zentrel::VideoAccessRun& run,
+                                                  BeamPlace& place) {
+  if (uint64_t{run.count} * cost >= kCyclesPerFrame) {
+    uint64_t snow = 0;
+    for (uint32_t time = 0; time < run.times; ++time) snow += RunSnow<cost>(place, run.count);
+    return snow;
+  }
+  return SnowOfRuns<cost>(place, run.count, run.times);
+}
+
+// The snow of the runs and where the beam is after them.
+struct Counted {
+  BeamPlace place;
+  uint64_t snow;
+};
+
+// The runs without a log. The place is a local nothing else sees, so it stays in registers.
+Counted QuietSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place) {
+  uint64_t snow = 0;
+  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    if (run->count == 0 || run->times == 0) continue;
+    snow += run->width == 2 ? RecordSnow<T::kWordAccessCycles>(*run, place)
+                            : RecordSnow<T::kByteAccessCycles>(*run, place);
+  }
+  return {place, snow};
+}
+
+// Each run in turn, with its entry in the log.
+template <uint32_t cost>
+uint64_t LoggedRuns(const zentrel::VideoAccessRun& run, BeamPlace& place, bool interrupts_disabled,
+                    std::vector<AccessRecord>& log) {
+  uint64_t snow = 0;
+  for (uint32_t time = 0; time < run.times; ++time) {
+    const uint8_t status = StatusInFrame(place.cycle);
+    const uint32_t run_snow = RunSnow<cost>(place, run.count);
+    log.push_back({run.count, run.width, interrupts_disabled, (status & 0x08) != 0,
+                   (status & 0x01) != 0, run_snow});
+    snow += run_snow;
+  }
+  return snow;
+}
+
+Counted LoggedSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place,
+                   bool interrupts_disabled, std::vector<AccessRecord>& log) {
+  uint64_t snow = 0;
+  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    if (run->count == 0) continue;
+    snow += run->width == 2
+                ? LoggedRuns<T::kWordAccessCycles>(*run, place, interrupts_disabled, log)
+                : LoggedRuns<T::kByteAccessCycles>(*run, place, interrupts_disabled, log);
+  }
+  return {place, snow};
 }
 
 }  // namespace
@@ -49,61 +207,27 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
          VisibleInFrame(static_cast<uint32_t>(cycle - frames * kCyclesPerFrame));
 }
 
-uint8_t CrtBeam::StatusAt(uint64_t cycle) const {
-  return StatusInFrame(static_cast<uint32_t>(cycle % kCyclesPerFrame));
-}
-
 uint8_t CrtBeam::ReadStatus() {
-  const uint8_t status = StatusAt(clock_);
-  clock_ += T::kPortReadCycles;
+  const uint8_t status = StatusInFrame(cycle_);
+  cycle_ += T::kPortReadCycles;
+  if (cycle_ >= kCyclesPerFrame) {
+    cycle_ -= kCyclesPerFrame;
+    ++frames_;
+  }
   ++status_reads_;
   return status;
 }
 
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
-  // The beam's place in its frame, carried from run to run.
-  uint64_t frames = clock_ / kCyclesPerFrame;
-  uint32_t place = static_cast<uint32_t>(clock_ - frames * kCyclesPerFrame);
-  uint32_t visible_before = VisibleInFrame(place);
-  uint64_t snow = 0;
   uint64_t accesses = 0;
-  for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
-    const uint32_t count = run->count;
-    const bool words = run->width == 2;
-    for (uint32_t time = 0; time < run->times && count > 0; ++time) {
-      uint64_t end =
-          place + uint64_t{count} * (words ? T::kWordAccessCycles : T::kByteAccessCycles);
-      // The place in the frame is carried from run to run; a run passes at most one frame's
-      // end unless it is longer than a frame.
-      uint64_t frames_passed = end >= kCyclesPerFrame ? 1 : 0;
-      end -= frames_passed * kCyclesPerFrame;
-      if (end >= kCyclesPerFrame) [[unlikely]] {
-        frames_passed += end / kCyclesPerFrame;
-        end %= kCyclesPerFrame;
-      }
-      const uint32_t visible_before_end = VisibleInFrame(static_cast<uint32_t>(end));
-      // An access disturbs the picture when any of its cycles falls in the visible area; counting
-      // by visible cycles keeps a long run O(1) and is exact for a single access.
-      const uint64_t visible =
-          frames_passed * kVisibleCyclesPerFrame + visible_before_end - visible_before;
-      const uint32_t met = words ? AccessesIn<T::kWordAccessCycles>(visible)
-                                 : AccessesIn<T::kByteAccessCycles>(visible);
-      const uint32_t run_snow = std::min(count, met);
-      if (logging_) {
-        const uint8_t status = StatusInFrame(place);
-        log_.push_back({count, run->width, interrupts_disabled, (status & 0x08) != 0,
-                        (status & 0x01) != 0, run_snow});
-      }
-      frames += frames_passed;
-      place = static_cast<uint32_t>(end);
-      visible_before = visible_before_end;
-      snow += run_snow;
-      accesses += count;
-    }
-  }
-  clock_ = frames * kCyclesPerFrame + place;
-  snow_ += snow;
+  for (uint32_t i = 0; i < run_count; ++i) accesses += uint64_t{runs[i].count} * runs[i].times;
+  const BeamPlace start = BeamPlace::In(frames_, cycle_);
+  const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
+                                   : QuietSnow(runs, run_count, start);
+  frames_ = counted.place.frames;
+  cycle_ = counted.place.cycle;
+  snow_ += counted.snow;
   accesses_ += accesses;
 }
 

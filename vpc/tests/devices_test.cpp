@@ -159,6 +159,28 @@ TEST(CrtBeam, RunsTogetherAsOneByOne) {
   }
 }
 
+// Long records, counted by stretches of the frame when no log is kept, give the snow and clock
+// of the same runs counted one by one: periods of 1 to 16 runs a line, runs across the blank.
+TEST(CrtBeam, StretchesAsOneByOne) {
+  const zentrel::VideoAccessRun records[] = {{80, 1, 50},  {40, 1, 24}, {80, 2, 25},  {25, 1, 40},
+                                             {79, 2, 30},  {7, 1, 100}, {3, 1, 300},  {13, 2, 20},
+                                             {1, 1, 5000}, {16, 1, 9},  {4192, 1, 3}, {2000, 2, 2}};
+  for (const zentrel::VideoAccessRun& record : records) {
+    for (uint64_t start :
+         {uint64_t{0}, uint64_t{150}, uint64_t{60800 - 1520}, uint64_t{61000},
+          T::kCyclesPerFrame - 15200, T::kCyclesPerFrame - 5, 7 * T::kCyclesPerFrame + 12345}) {
+      CrtBeam stretches, one_by_one;
+      stretches.set_clock(start);
+      one_by_one.set_clock(start);
+      one_by_one.set_logging(true);
+      stretches.Access(&record, 1, false);
+      one_by_one.Access(&record, 1, false);
+      EXPECT_EQ(stretches.clock(), one_by_one.clock()) << record.count << " from " << start;
+      EXPECT_EQ(stretches.snow(), one_by_one.snow()) << record.count << " from " << start;
+    }
+  }
+}
+
 TEST(Interrupts, Tracked) {
   VirtualPc pc;
   pc.DisableInterrupts();

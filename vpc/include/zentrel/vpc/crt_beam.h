@@ -40,8 +40,11 @@ struct AccessRecord {
 
 class CrtBeam {
  public:
-  uint64_t clock() const { return clock_; }
-  void set_clock(uint64_t cycles) { clock_ = cycles; }
+  uint64_t clock() const { return frames_ * BeamTimings::kCyclesPerFrame + cycle_; }
+  void set_clock(uint64_t cycles) {
+    frames_ = cycles / BeamTimings::kCyclesPerFrame;
+    cycle_ = static_cast<uint32_t>(cycles % BeamTimings::kCyclesPerFrame);
+  }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
   uint8_t ReadStatus();
@@ -64,9 +67,9 @@ class CrtBeam {
   void ClearCounters();
 
  private:
-  uint8_t StatusAt(uint64_t cycle) const;
-
-  uint64_t clock_ = 0;
+  // The clock as whole frames and the cycle of the current one, as the beam works with it.
+  uint64_t frames_ = 0;
+  uint32_t cycle_ = 0;
   uint64_t snow_ = 0;
   uint64_t accesses_ = 0;
   uint64_t status_reads_ = 0;
