@@ -104,9 +104,13 @@ class VirtualPc final : public zentrel::PcServices {
     Spend(uint64_t{2} * work.pointer_pairs * ServiceCosts::kBiosCallCycles);
     if (work.run_count == 0) return;
     if (adapter_ == AdapterKind::kColour) {
+      // The beam's clock moves by the accesses' cycles: no second pass over the runs.
+      const uint64_t before = beam_.clock();
       beam_.Access(work.runs, work.run_count, !interrupts_enabled_);
+      Spend(beam_.clock() - before);
+    } else {
+      Spend(AccessCycles(work));
     }
-    Spend(AccessCycles(work));
     Activity();
   }
 
