@@ -42,16 +42,17 @@ class TextReader {
 
   // The same reads without the copy: hands every piece of at most `max` characters (at most
   // 255), up to and including a newline, to on_line(const TextLine&) until it returns false or
-  // the input ends. A piece's text stays valid until on_line returns.
-  template <typename OnLine>
-  void ReadLines(std::size_t max, OnLine&& on_line) {
+  // the input ends. A piece's text stays valid until on_line returns. Blocks are the vector
+  // instructions of the scan (block_copy.h).
+  template <typename Blocks = Sse2Blocks, typename OnLine>
+  [[gnu::always_inline]] void ReadLines(std::size_t max, OnLine&& on_line) {
     // One pass over the bytes: the control characters of one 64-byte block at a time, in a
     // register, each a candidate end of a line. The places stay in locals: stores into the
     // output cannot touch them, so they stay in registers too.
     const char* const buffer = buffer_;
     std::size_t begin = begin_, end = end_;
     std::size_t block = begin;  // the start of the block `controls` describes
-    uint64_t controls = ControlMask(buffer + block) & LowBits(end - block);
+    uint64_t controls = Blocks::ControlMask(buffer + block) & LowBits(end - block);
     for (;;) {
       if (controls != 0) {
         const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(controls));
@@ -76,7 +77,7 @@ class TextReader {
         }
       } else if (block + 64 < end && block + 64 - begin <= max) {
         block += 64;
-        controls = ControlMask(buffer + block);
+        controls = Blocks::ControlMask(buffer + block);
         if (end - block < 64) controls &= LowBits(end - block);
         continue;
       }
@@ -87,7 +88,7 @@ class TextReader {
       const bool read = NextLineFromHere(max, line);
       begin = block = begin_;
       end = end_;
-      controls = ControlMask(buffer + block) & LowBits(end - block);
+      controls = Blocks::ControlMask(buffer + block) & LowBits(end - block);
       if (!read || !on_line(line)) break;
     }
     begin_ = begin;
