@@ -27,20 +27,16 @@ inline constexpr std::size_t kBlockSlack = 128;
 // has them. A function that uses Avx2Blocks must itself be compiled for AVX2 (see
 // RunsWideVectors), so that its calls are inlined.
 struct Sse2Blocks {
-  // 64 bytes in vector moves: the compiler's own expansion of such a copy takes twice the
+  // 32 bytes in vector moves: the compiler's own expansion of such a copy takes twice the
   // instructions.
-  [[gnu::always_inline]] static void Copy64(char* dst, const char* src) {
+  [[gnu::always_inline]] static void Copy32(char* dst, const char* src) {
 #if defined(__SSE2__)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 48), d);
 #else
-    std::memcpy(dst, src, 64);
+    std::memcpy(dst, src, 32);
 #endif
   }
 
@@ -69,11 +65,9 @@ struct Sse2Blocks {
 // Not always_inline: the compilers refuse that into the generic templates between here and the
 // AVX2 function they end up in, but inline them there all the same.
 struct Avx2Blocks {
-  [[gnu::target("avx2")]] static void Copy64(char* dst, const char* src) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), b);
+  [[gnu::target("avx2")]] static void Copy32(char* dst, const char* src) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
   }
 
   [[gnu::target("avx2")]] static uint64_t ControlMask(const char* p) {
@@ -97,13 +91,15 @@ inline bool RunsWideVectors() {
 #endif
 }
 
-// Copies n bytes; reads and writes up to 127 bytes beyond them. Most lines are copied in one
-// piece of 128 bytes, whatever their length, so the copy does not branch on it.
+// Copies n bytes; reads and writes up to 95 bytes beyond them. Lines up to the usual margins
+// are copied in one piece of 96 bytes, whatever their length, so the copy does not branch on
+// it; every vector store costs, so the piece is no longer.
 template <typename Blocks = Sse2Blocks>
 [[gnu::always_inline]] inline void CopyBlocks(char* dst, const char* src, std::size_t n) {
-  Blocks::Copy64(dst, src);
-  Blocks::Copy64(dst + 64, src + 64);
-  for (std::size_t i = 128; i < n; i += 64) Blocks::Copy64(dst + i, src + i);
+  Blocks::Copy32(dst, src);
+  Blocks::Copy32(dst + 32, src + 32);
+  Blocks::Copy32(dst + 64, src + 64);
+  for (std::size_t i = 96; i < n; i += 32) Blocks::Copy32(dst + i, src + i);
 }
 
 // Sets n bytes to c; writes up to 31 bytes beyond them.

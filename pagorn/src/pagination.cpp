@@ -112,7 +112,7 @@ void Pagorn::PrintDocument(TextReader& in) {
 template <typename Blocks>
 [[gnu::always_inline]] inline void Pagorn::PrintLines(TextReader& in, const LineShape& shape) {
   in.ReadLines<Blocks>(
-      kDocReadSize - 1, [ this, &shape ](const TextLine& line) __attribute__((always_inline)) {
+      kDocReadSize - 1, [ this, shape ](const TextLine& line) __attribute__((always_inline)) {
         XlateText<Blocks>(line.text, shape);
         return !out_.failed();
       });
