@@ -24,6 +24,7 @@ inline bool IsAscii(const char* p, std::size_t n) {
   return (any & 0x8080808080808080u) == 0;
 }
 
+template <typename Blocks>
 [[gnu::always_inline]] inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out,
                                                               const LineShape& shape) const {
   FillBlocks(out, ' ', shape.offset);
@@ -39,17 +40,18 @@ inline bool IsAscii(const char* p, std::size_t n) {
                    (shape.ascii_cut_as_bytes &&
                     IsAscii(text.data(), std::min(text.size(), shape.columns + 1))))) {
     const std::size_t n = std::min(text.size(), shape.taken);
-    CopyBlocks(out + shape.offset, text.data(), n);
+    CopyBlocks<Blocks>(out + shape.offset, text.data(), n);
     return shape.offset + n;
   }
   return PrepareChars(text, numbers, out);
 }
 
+template <typename Blocks>
 [[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
                                                          const LineShape& shape) {
   // The prepared and translated line is built right in the output buffer.
   char* out = out_.Reserve();
-  std::size_t size = PrepareLine(text, out, shape);
+  std::size_t size = PrepareLine<Blocks>(text, out, shape);
   if (!identity_table_) {
     size = TranslateText(out, size);
     if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {

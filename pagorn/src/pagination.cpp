@@ -56,7 +56,21 @@ Pagorn::LineShape Pagorn::Shape() const {
   return shape;
 }
 
+[[gnu::always_inline]] inline void Pagorn::AdvanceLine() {
+  s_.LineNum = Next(s_.LineNum);
+  if (s_.LineNum >= s_.LastLine) {
+    PrintFooters();
+    s_.LineNum = 1;
+    s_.PageNumber = Next(s_.PageNumber);
+  }
+  if (s_.LineNum > s_.PageLength) {
+    s_.LineNum = 1;
+    s_.PageNumber = Next(s_.PageNumber);
+  }
+}
+
 // Inlined into the document loop, which runs it once per line.
+template <typename Blocks>
 [[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text,
                                                      const LineShape& shape) {
   if (!text.empty() && text[0] == '.') {
@@ -75,7 +89,7 @@ Pagorn::LineShape Pagorn::Shape() const {
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine(text, shape);
+  if (s_.LineNum <= s_.LastLine) PrintBodyLine<Blocks>(text, shape);
   AdvanceLine();
 }
 
@@ -86,12 +100,34 @@ void Pagorn::PrintDocument(TextReader& in) {
   }
   // The margins and the mode stay as they are for the whole document.
   const LineShape shape = Shape();
-  in.ReadLines(
-      kDocReadSize - 1, [ this, &shape ](const TextLine& line) __attribute__((always_inline)) {
-        XlateText(line.text, shape);
+#if PAGORN_HAS_AVX2
+  if (wide_vectors_) {
+    PrintLinesAvx2(in, shape);
+    return;
+  }
+#endif
+  PrintLinesSse2(in, shape);
+}
+
+template <typename Blocks>
+[[gnu::always_inline]] inline void Pagorn::PrintLines(TextReader& in, const LineShape& shape) {
+  in.ReadLines<Blocks>(
+      kDocReadSize - 1, [ this, shape ](const TextLine& line) __attribute__((always_inline)) {
+        XlateText<Blocks>(line.text, shape);
         return !out_.failed();
       });
 }
+
+void Pagorn::PrintLinesSse2(TextReader& in, const LineShape& shape) {
+  PrintLines<Sse2Blocks>(in, shape);
+}
+
+#if PAGORN_HAS_AVX2
+// The whole document loop compiled for AVX2, so that the vector helpers are inlined in it.
+[[gnu::target("avx2")]] void Pagorn::PrintLinesAvx2(TextReader& in, const LineShape& shape) {
+  PrintLines<Avx2Blocks>(in, shape);
+}
+#endif
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
   if (!text) {
@@ -112,19 +148,6 @@ void Pagorn::XlateLine(LineBuf& line) {
   std::array<char, kLineSize + kBlockSlack> text{};
   std::memcpy(text.data(), line.data(), length);
   XlateText({text.data(), length}, Shape());
-}
-
-void Pagorn::AdvanceLine() {
-  s_.LineNum = Next(s_.LineNum);
-  if (s_.LineNum >= s_.LastLine) {
-    PrintFooters();
-    s_.LineNum = 1;
-    s_.PageNumber = Next(s_.PageNumber);
-  }
-  if (s_.LineNum > s_.PageLength) {
-    s_.LineNum = 1;
-    s_.PageNumber = Next(s_.PageNumber);
-  }
 }
 
 void Pagorn::ProcessDotCmd(const char* line) {

@@ -56,6 +56,10 @@ class Pagorn {
   // Every line takes the same road now; the switch stays for callers that compared two roads.
   void set_shortcuts(bool) {}
 
+  // Whether the document loop may use the wider vector instructions of this processor (the
+  // default where it has them). Both roads print the same bytes.
+  void set_wide_vectors(bool on) { wide_vectors_ = on && RunsWideVectors(); }
+
   // How characters are counted; byte mode unless set.
   void set_char_mode(CharMode mode) { mode_ = mode; }
   // Where warnings about the parameter file go, and the name they give it; none unless set.
@@ -110,14 +114,26 @@ class Pagorn {
   };
   LineShape Shape() const;
 
-  // XlateLine for a line without its newline.
+  // The document loop over `in`, with the vector instructions Blocks (block_copy.h), and
+  // compiled once for each set.
+  template <typename Blocks>
+  void PrintLines(TextReader& in, const LineShape& shape);
+  void PrintLinesSse2(TextReader& in, const LineShape& shape);
+#if PAGORN_HAS_AVX2
+  [[gnu::target("avx2")]] void PrintLinesAvx2(TextReader& in, const LineShape& shape);
+#endif
+  // XlateLine for a line without its newline. Blocks are the vector instructions of the body
+  // line's copy (block_copy.h).
+  template <typename Blocks = Sse2Blocks>
   void XlateText(std::string_view text, const LineShape& shape);
   void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
   // The one road of a body line to the output: prepared and translated in the output buffer.
   // The text may be read up to kBlockSlack bytes past its end.
+  template <typename Blocks = Sse2Blocks>
   void PrintBodyLine(std::string_view text, const LineShape& shape);
   // Offset, cut and page number of `text` into `out` (room for 255 bytes and kBlockSlack
   // more); returns the prepared line's length. Reads up to kBlockSlack bytes past the text.
+  template <typename Blocks = Sse2Blocks>
   std::size_t PrepareLine(std::string_view text, char* out, const LineShape& shape) const;
   // Writes a prepared line at `out` in the writer's buffer whose translation made newlines.
   [[gnu::noinline]] void PutTranslatedNewlines(const char* out, std::size_t size);
@@ -148,6 +164,7 @@ class Pagorn {
   CharMode mode_ = CharMode::kBytes;
   OutputSink* warnings_ = nullptr;
   std::string parm_name_ = kParmFileName;
+  bool wide_vectors_ = RunsWideVectors();
   bool identity_table_ = true;        // every character but NUL maps to itself
   bool table_makes_newline_ = false;  // some character other than a newline maps to one
 };

@@ -42,52 +42,54 @@ class TextReader {
 
   // The same reads without the copy: hands every piece of at most `max` characters (at most
   // 255), up to and including a newline, to on_line(const TextLine&) until it returns false or
-  // the input ends. A piece's text stays valid until on_line returns.
-  template <typename OnLine>
-  void ReadLines(std::size_t max, OnLine&& on_line) {
-    // One pass over the bytes: the control characters of one 64-byte block at a time, in a
-    // register, each a candidate end of a line. The places stay in locals: stores into the
-    // output cannot touch them, so they stay in registers too.
+  // the input ends. A piece's text stays valid until on_line returns. Blocks are the vector
+  // instructions of the scan (block_copy.h).
+  template <typename Blocks = Sse2Blocks, typename OnLine>
+  [[gnu::always_inline]] void ReadLines(std::size_t max, OnLine&& on_line) {
+    // The control characters of a stretch of the input are listed first, each a candidate
+    // end of a line; the lines are then taken from the list. Neither loop branches on how many
+    // lines a block holds, and the list does not wait for the lines before. The places stay in
+    // locals: stores into the output cannot touch them, so they stay in registers too.
+    uint32_t places[kStretch + kPlacesSlack];
     const char* const buffer = buffer_;
     std::size_t begin = begin_, end = end_;
-    std::size_t block = begin;  // the start of the block `controls` describes
-    uint64_t controls = ControlMask(buffer + block) & LowBits(end - block);
     for (;;) {
-      if (controls != 0) {
-        const std::size_t at = block + static_cast<std::size_t>(__builtin_ctzll(controls));
-        controls &= controls - 1;
+      const std::size_t first = begin;
+      const std::size_t count =
+          ListControls<Blocks>(buffer, begin, std::min(end, begin + kStretch), places);
+      std::size_t i = 0;
+      for (; i < count; ++i) {
+        const std::size_t at = places[i];
         if (at < begin) continue;  // the newline of a CR LF taken with its line
         const std::size_t length = at - begin;
-        if (length < max) {
-          std::size_t consumed = 0;
-          if (buffer[at] == '\n') {
-            consumed = length + 1;
-          } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
-            consumed = length + 2;
-          } else if (!IsLineStop(buffer[at])) {
-            continue;  // a tab or another control character inside the line
-          }
-          if (consumed != 0) {
-            const TextLine line{std::string_view(buffer + begin, length), true};
-            begin += consumed;
-            if (!on_line(line)) break;
-            continue;
-          }
+        if (length >= max) break;
+        std::size_t consumed;
+        if (buffer[at] == '\n') {
+          consumed = length + 1;
+        } else if (buffer[at] == '\r' && at + 1 < end && buffer[at + 1] == '\n') {
+          consumed = length + 2;
+        } else if (IsLineStop(buffer[at])) {
+          break;
+        } else {
+          continue;  // a tab or another control character inside the line
         }
-      } else if (block + 64 < end && block + 64 - begin <= max) {
-        block += 64;
-        controls = ControlMask(buffer + block);
-        if (end - block < 64) controls &= LowBits(end - block);
-        continue;
+        const TextLine line{std::string_view(buffer + begin, length), true};
+        begin += consumed;
+        if (!on_line(line)) {
+          begin_ = begin;
+          return;
+        }
       }
+      // A list used up after some lines leaves a piece of one at the end of the stretch: the
+      // next stretch starts with it.
+      if (i == count && begin != first) continue;
       // Anything else looks at the bytes themselves: a piece of a long line, a line that needs
-      // cooking, or the end of the buffer. The buffer may move; the scan starts anew.
+      // cooking, or the end of the buffer. The buffer may move.
       begin_ = begin;
       TextLine line;
       const bool read = NextLineFromHere(max, line);
-      begin = block = begin_;
+      begin = begin_;
       end = end_;
-      controls = ControlMask(buffer + block) & LowBits(end - block);
       if (!read || !on_line(line)) break;
     }
     begin_ = begin;
@@ -110,6 +112,38 @@ class TextReader {
   static constexpr std::size_t kCapacity = 128 * 1024;
 
   TextReader(InputSource* source, std::size_t capacity);
+
+  // The bytes listed at a time, and the room the list takes past one place for each.
+  static constexpr std::size_t kStretch = 2048;
+  static constexpr std::size_t kPlacesSlack = 4;
+
+  // Lists the places of the control characters from `from` to `to` (at most kStretch bytes)
+  // in order; returns how many there are. Reads up to 63 bytes past `to`.
+  template <typename Blocks>
+  [[gnu::always_inline]] static std::size_t ListControls(const char* buffer, std::size_t from,
+                                                         std::size_t to, uint32_t* places) {
+    std::size_t count = 0;
+    for (std::size_t block = from; block < to; block += 64) {
+      uint64_t controls = Blocks::ControlMask(buffer + block);
+      if (to - block < 64) controls &= LowBits(to - block);
+      const std::size_t found = static_cast<std::size_t>(__builtin_popcountll(controls));
+      // Four places whatever the block holds, so that a block of text lines takes no branch;
+      // those beyond `found` are overwritten or never read. The top bit keeps the count of
+      // trailing zeros defined.
+      for (std::size_t k = 0; k < kPlacesSlack; ++k) {
+        places[count + k] = static_cast<uint32_t>(
+            block + static_cast<std::size_t>(__builtin_ctzll(controls | uint64_t{1} << 63)));
+        controls &= controls - 1;
+      }
+      for (std::size_t k = kPlacesSlack; controls != 0; ++k) {
+        places[count + k] =
+            static_cast<uint32_t>(block + static_cast<std::size_t>(__builtin_ctzll(controls)));
+        controls &= controls - 1;
+      }
+      count += found;
+    }
+    return count;
+  }
 
   bool Take(std::size_t length, std::size_t consumed, bool newline, TextLine& line) {
     line = {std::string_view(buffer_ + begin_, length), newline};

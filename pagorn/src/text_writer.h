@@ -36,7 +36,7 @@ class TextWriter {
   // Direct access for the line layout: Reserve() gives room for kLineReserve raw bytes and
   // kBlockSlack more behind them, Commit(n) keeps the first n. No newline conversion happens
   // here.
-  char* Reserve() {
+  [[gnu::always_inline]] char* Reserve() {
     if (capacity_ - used_ < kLineReserve) Spill();
     return buffer_.get() + used_;
   }
