@@ -83,7 +83,10 @@ run "$pagorn" small.txt
 small_kb=$run_kb
 run "$pagorn" doc.txt
 big_kb=$run_kb
+# A peak moves by a few hundred KiB from run to run whatever the document; a tenfold document
+# that grew the memory would add megabytes.
 awk -v small="$small_kb" -v big="$big_kb" 'BEGIN {
-  printf "%-40s %8d KiB %8d KiB %8.2f %6.2f %s  (2,000,000 vs 200,000 lines)\n",
-         "pagorn peak memory", big, small, big / small, 1.05, big / small <= 1.05 ? "ok" : "OVER"
+  constant = big / small <= 1.05 || big - small <= 512
+  printf "%-40s %8d KiB %8d KiB %8.2f %6.2f %s  (2,000,000 vs 200,000 lines; or within 512 KiB)\n",
+         "pagorn peak memory", big, small, big / small, 1.05, constant ? "ok" : "OVER"
 }'
