@@ -45,9 +45,8 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
         std::memmove(row + shift, row, kept);
         StoreCells(row, columns, kBlank, blank_attr);
       }
-      video.Accessed(kept, 1);
-      video.Accessed(columns, 1, 2);
     }
+    video.AccessedGroups({{kept, 1, 1}, {columns, 1, 2}}, height);
     video.PointerHidden(3 * height);
     return;
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 
 namespace zentrel::detail {
 
@@ -104,6 +105,21 @@ class VideoView {
     }
     runs_[run] = {count, width, times};
     run_count_ = run + 1;
+  }
+  // `times` groups of runs one after another, each group the runs of `group` (each as
+  // Accessed(count, width, times) would note it) in order.
+  void AccessedGroups(std::initializer_list<VideoAccessRun> group, uint32_t times) {
+    if (times == 0) return;
+    if (run_count_ + group.size() + 1 > kMaxRuns) Settle();
+    uint32_t records = 0;
+    for (const VideoAccessRun& run : group) {
+      if (run.count == 0 || run.times == 0) continue;
+      runs_[run_count_ + records] = run;
+      ++records;
+    }
+    if (records == 0) return;
+    run_count_ += records;
+    if (times > 1) runs_[run_count_++] = VideoAccessRun::Repeat(records, times - 1);
   }
 
  private:

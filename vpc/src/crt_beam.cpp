@@ -94,65 +94,78 @@ uint32_t LinePeriod(uint32_t length) {
   return kCyclesPerLine / std::gcd(length % kCyclesPerLine, kCyclesPerLine);
 }
 
-// Snow of `times` runs of `count` accesses, each shorter than a frame, back to back from
-// `place`, which moves past them. Two stretches are counted without going run by
-// run: runs wholly in the vertical blank meet nothing, and runs wholly in the visible lines
-// meet as many visible cycles as the run `period` before them, since each starts at the same
-// cycle of its line. The runs that cross into or out of the blank go one by one.
-template <uint32_t cost>
-[[gnu::always_inline]] inline uint64_t SnowOfRuns(BeamPlace& place, uint32_t count,
-                                                  uint32_t times) {
-  // Few runs are quicker one by one; a period of more runs than this is, too.
-  constexpr uint32_t kStretchFrom = 8;
+// Snow of `times` units of work back to back from `place`, which moves past them; `unit(place)`
+// gives the snow of one and moves the place past its `length` cycles. Two stretches are counted
+// without going unit by unit: units wholly in the vertical blank meet nothing, and units wholly
+// in the visible lines meet as many visible cycles as the unit `period` before them, since each
+// starts at the same cycle of its line. The units that cross into or out of the blank, and all
+// of them when a unit is a frame long or more, go one by one.
+template <typename Unit>
+[[gnu::always_inline]] inline uint64_t SnowOfUnits(BeamPlace& place, uint64_t length,
+                                                   uint32_t times, Unit unit) {
   constexpr uint32_t kMaxPeriod = 16;
   uint64_t snow = 0;
-  if (times < kStretchFrom) {
-    for (; times > 0; --times) snow += RunSnow<cost>(place, count);
+  if (length == 0) return 0;
+  if (length >= kCyclesPerFrame) {
+    for (; times > 0; --times) snow += unit(place);
     return snow;
   }
-  const uint32_t length = count * cost;
-  const uint32_t period = LinePeriod(length);
-  const uint32_t period_length = period * length;
+  const uint32_t unit_length = static_cast<uint32_t>(length);
+  const uint32_t period = LinePeriod(unit_length);
+  const uint32_t period_length = period * unit_length;
   while (times > 0) {
     const uint32_t start = place.cycle;
     if (start >= kVisibleLinesEnd) {
-      const uint32_t in_blank = std::min(times, (kCyclesPerFrame - start) / length);
+      const uint32_t in_blank = std::min(times, (kCyclesPerFrame - start) / unit_length);
       if (in_blank > 0) {
         times -= in_blank;
-        const uint32_t end = start + in_blank * length;
+        const uint32_t end = start + in_blank * unit_length;
         place = end == kCyclesPerFrame ? BeamPlace::In(place.frames + 1, 0)
                                        : BeamPlace{place.frames, end, kVisibleCyclesPerFrame};
         continue;
       }
     } else if (period <= kMaxPeriod && times >= 2 * period &&
                start + 2 * period_length <= kVisibleLinesEnd) {
-      const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / length);
-      // The snow of the first runs of a period, as a running sum.
-      uint32_t period_snow[kMaxPeriod + 1] = {0};
-      for (uint32_t run = 0; run < period; ++run) {
-        period_snow[run + 1] = period_snow[run] + RunSnow<cost>(place, count);
-      }
+      const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / unit_length);
+      // The snow of the first units of a period, as a running sum.
+      uint64_t period_snow[kMaxPeriod + 1] = {0};
+      for (uint32_t u = 0; u < period; ++u) period_snow[u + 1] = period_snow[u] + unit(place);
       snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
       times -= in_lines;
-      place = BeamPlace::In(place.frames, start + in_lines * length);
+      place = BeamPlace::In(place.frames, start + in_lines * unit_length);
       continue;
     }
-    snow += RunSnow<cost>(place, count);
+    snow += unit(place);
     --times;
   }
   return snow;
+}
+
+// Snow of `times` runs of `count` accesses back to back from `place`, which moves past them.
+template <uint32_t cost>
+[[gnu::always_inline]] inline uint64_t SnowOfRuns(BeamPlace& place, uint32_t count,
+                                                  uint32_t times) {
+  // Few runs are quicker one by one.
+  constexpr uint32_t kStretchFrom = 8;
+  if (times < kStretchFrom) {
+    uint64_t snow = 0;
+    for (; times > 0; --times) snow += RunSnow<cost>(place, count);
+    return snow;
+  }
+  return SnowOfUnits(place, uint64_t{count} * cost, times,
+                     [count](BeamPlace& at) { return RunSnow<cost>(at, count); });
 }
 
 // A record's runs from `place`: one by one when a frame long, else by stretches.
 template <uint32_t cost>
 [[gnu::always_inline]] inline uint64_t RecordSnow(const zentrel::VideoAccessRun& run,
                                                   BeamPlace& place) {
-  if (uint64_t{run.count} * cost >= kCyclesPerFrame) {
-    uint64_t snow = 0;
-    for (uint32_t time = 0; time < run.times; ++time) snow += RunSnow<cost>(place, run.count);
-    return snow;
-  }
   return SnowOfRuns<cost>(place, run.count, run.times);
+}
+
+uint64_t RecordSnow(const zentrel::VideoAccessRun& run, BeamPlace& place) {
+  return run.width == 2 ? RecordSnow<T::kWordAccessCycles>(run, place)
+                        : RecordSnow<T::kByteAccessCycles>(run, place);
 }
 
 // The snow of the runs and where the beam is after them.
@@ -166,8 +179,20 @@ Counted QuietSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamP
   uint64_t snow = 0;
   for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
     if (run->count == 0 || run->times == 0) continue;
-    snow += run->width == 2 ? RecordSnow<T::kWordAccessCycles>(*run, place)
-                            : RecordSnow<T::kByteAccessCycles>(*run, place);
+    if (run->repeats()) {
+      const zentrel::VideoAccessRun* const group = run - run->count;
+      const auto group_snow = [group, run](BeamPlace& at) {
+        uint64_t snow_of_group = 0;
+        for (const zentrel::VideoAccessRun* r = group; r != run; ++r) {
+          if (r->count != 0) snow_of_group += RecordSnow(*r, at);
+        }
+        return snow_of_group;
+      };
+      const uint64_t length = zentrel::WeighVideoAccesses(group, run->count, T::AccessCycles);
+      snow += SnowOfUnits(place, length, run->times, group_snow);
+      continue;
+    }
+    snow += RecordSnow(*run, place);
   }
   return {place, snow};
 }
@@ -190,11 +215,19 @@ uint64_t LoggedRuns(const zentrel::VideoAccessRun& run, BeamPlace& place, bool i
 Counted LoggedSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place,
                    bool interrupts_disabled, std::vector<AccessRecord>& log) {
   uint64_t snow = 0;
+  const auto logged = [&](const zentrel::VideoAccessRun& run) {
+    if (run.count == 0) return;
+    snow += run.width == 2 ? LoggedRuns<T::kWordAccessCycles>(run, place, interrupts_disabled, log)
+                           : LoggedRuns<T::kByteAccessCycles>(run, place, interrupts_disabled, log);
+  };
   for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
-    if (run->count == 0) continue;
-    snow += run->width == 2
-                ? LoggedRuns<T::kWordAccessCycles>(*run, place, interrupts_disabled, log)
-                : LoggedRuns<T::kByteAccessCycles>(*run, place, interrupts_disabled, log);
+    if (!run->repeats()) {
+      logged(*run);
+      continue;
+    }
+    for (uint32_t time = 0; time < run->times; ++time) {
+      for (const zentrel::VideoAccessRun* r = run - run->count; r != run; ++r) logged(*r);
+    }
   }
   return {place, snow};
 }
@@ -220,8 +253,7 @@ uint8_t CrtBeam::ReadStatus() {
 
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
-  uint64_t accesses = 0;
-  for (uint32_t i = 0; i < run_count; ++i) accesses += uint64_t{runs[i].count} * runs[i].times;
+  const uint64_t accesses = zentrel::WeighVideoAccesses(runs, run_count, [](uint8_t) { return 1; });
   const BeamPlace start = BeamPlace::In(frames_, cycle_);
   const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
                                    : QuietSnow(runs, run_count, start);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zentrel/vpc/virtual_pc.h>
 
+#include <string>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -179,6 +180,53 @@ TEST(CrtBeam, StretchesAsOneByOne) {
       EXPECT_EQ(stretches.snow(), one_by_one.snow()) << record.count << " from " << start;
     }
   }
+}
+
+// A group of records made again by a repeat record leaves the beam as the same records written
+// out in full, with or without a log: groups of one to three records, a line long or several,
+// a frame long, and a group with an empty record in it.
+TEST(CrtBeam, RepeatedGroupsAsWrittenOut) {
+  using Run = zentrel::VideoAccessRun;
+  const std::vector<std::vector<Run>> groups = {{{158, 1, 1}, {1, 1, 2}},
+                                                {{16, 1, 1}},
+                                                {{3, 2, 1}, {0, 1, 1}, {5, 1, 3}},
+                                                {{70, 1, 2}, {80, 2, 1}},
+                                                {{4200, 1, 1}, {9, 1, 1}}};
+  for (const std::vector<Run>& group : groups) {
+    for (uint32_t times : {1u, 7u, 24u, 300u}) {
+      std::vector<Run> repeated = group;
+      repeated.push_back(Run::Repeat(static_cast<uint32_t>(group.size()), times));
+      std::vector<Run> written_out;
+      for (uint32_t t = 0; t <= times; ++t) {
+        written_out.insert(written_out.end(), group.begin(), group.end());
+      }
+      for (uint64_t start : {uint64_t{0}, uint64_t{150}, uint64_t{61000}, T::kCyclesPerFrame - 5,
+                             3 * T::kCyclesPerFrame + 12345}) {
+        for (bool logging : {false, true}) {
+          CrtBeam as_group, in_full;
+          as_group.set_clock(start);
+          in_full.set_clock(start);
+          as_group.set_logging(logging);
+          in_full.set_logging(logging);
+          as_group.Access(repeated.data(), static_cast<uint32_t>(repeated.size()), false);
+          in_full.Access(written_out.data(), static_cast<uint32_t>(written_out.size()), false);
+          const std::string where = std::to_string(group.size()) + " records " +
+                                    std::to_string(times) + " times from " + std::to_string(start);
+          EXPECT_EQ(as_group.clock(), in_full.clock()) << where;
+          EXPECT_EQ(as_group.snow(), in_full.snow()) << where;
+          EXPECT_EQ(as_group.accesses(), in_full.accesses()) << where;
+          EXPECT_EQ(as_group.log().size(), in_full.log().size()) << where;
+        }
+      }
+    }
+  }
+  // Without a beam the PC's clock moves by the same cycles.
+  const Run repeated[] = {{10, 2, 1}, {3, 1, 2}, Run::Repeat(2, 4)};
+  VirtualPc monochrome(zentrel::vpc::AdapterKind::kMonochrome);
+  const uint64_t before = monochrome.cycles();
+  monochrome.NoteVideoWork({repeated, 3, 0});
+  EXPECT_EQ(monochrome.cycles() - before,
+            5 * (10 * T::kWordAccessCycles + 6 * T::kByteAccessCycles));
 }
 
 TEST(Interrupts, Tracked) {

@@ -90,11 +90,39 @@ using ConstByteView = BasicByteView<const uint8_t>;
 
 // A run of back-to-back CPU accesses to video memory: `count` accesses of `width` bytes (1 or 2),
 // and `times` such runs one after another (the rows of a frame).
+//
+// A record of width 0 is a repeat instead: the `count` records just before it, none of them a
+// repeat, are made again `times` more times, in the same order (a group of runs that repeats
+// for every row of a rectangle).
 struct VideoAccessRun {
   uint32_t count;
   uint8_t width;
   uint32_t times;
+
+  static constexpr VideoAccessRun Repeat(uint32_t records, uint32_t times) {
+    return {records, 0, times};
+  }
+  constexpr bool repeats() const { return width == 0; }
 };
+
+// The sum over every access the records stand for, repeats included, of `weight(width)`.
+template <typename Weight>
+uint64_t WeighVideoAccesses(const VideoAccessRun* runs, uint32_t run_count, Weight weight) {
+  const auto plain = [&](const VideoAccessRun& run) {
+    return run.repeats() ? 0 : uint64_t{run.count} * run.times * weight(run.width);
+  };
+  uint64_t total = 0;
+  for (const VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    if (!run->repeats()) {
+      total += plain(*run);
+      continue;
+    }
+    uint64_t group = 0;
+    for (const VideoAccessRun* r = run - run->count; r != run; ++r) group += plain(*r);
+    total += group * run->times;
+  }
+  return total;
+}
 
 // What one routine's work in video memory owes the PC's accounting: its runs of accesses in the
 // order it made them, and the mouse pointer hidden and shown again `pointer_pairs` times around

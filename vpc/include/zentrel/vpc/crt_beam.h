@@ -26,6 +26,9 @@ struct BeamTimings {
   static constexpr uint64_t kPortReadCycles = 12;  // IN AL,DX and the test and jump of a wait loop
   static constexpr uint64_t kByteAccessCycles = 19;
   static constexpr uint64_t kWordAccessCycles = 38;
+  static constexpr uint64_t AccessCycles(uint8_t width) {
+    return width == 2 ? kWordAccessCycles : kByteAccessCycles;
+  }
 };
 
 // One run of video memory accesses as the beam saw it; kept when logging is on (tests).

@@ -169,13 +169,7 @@ class VirtualPc final : public zentrel::PcServices {
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
   static uint64_t AccessCycles(const zentrel::VideoWork& work) {
-    uint64_t cycles = 0;
-    for (uint32_t i = 0; i < work.run_count; ++i) {
-      const zentrel::VideoAccessRun& run = work.runs[i];
-      cycles += uint64_t{run.count} * run.times *
-                (run.width == 2 ? BeamTimings::kWordAccessCycles : BeamTimings::kByteAccessCycles);
-    }
-    return cycles;
+    return zentrel::WeighVideoAccesses(work.runs, work.run_count, BeamTimings::AccessCycles);
   }
 
   AdapterKind adapter_;
