@@ -128,7 +128,7 @@ template <typename Unit>
                start + 2 * period_length <= kVisibleLinesEnd) {
       const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / unit_length);
       // The snow of the first units of a period, as a running sum.
-      uint64_t period_snow[kMaxPeriod + 1] = {0};
+      decltype(unit(place)) period_snow[kMaxPeriod + 1] = {0};
       for (uint32_t u = 0; u < period; ++u) period_snow[u + 1] = period_snow[u] + unit(place);
       snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
       times -= in_lines;
@@ -156,16 +156,11 @@ template <uint32_t cost>
                      [count](BeamPlace& at) { return RunSnow<cost>(at, count); });
 }
 
-// A record's runs from `place`: one by one when a frame long, else by stretches.
-template <uint32_t cost>
+// A record's runs from `place`, which moves past them.
 [[gnu::always_inline]] inline uint64_t RecordSnow(const zentrel::VideoAccessRun& run,
                                                   BeamPlace& place) {
-  return SnowOfRuns<cost>(place, run.count, run.times);
-}
-
-uint64_t RecordSnow(const zentrel::VideoAccessRun& run, BeamPlace& place) {
-  return run.width == 2 ? RecordSnow<T::kWordAccessCycles>(run, place)
-                        : RecordSnow<T::kByteAccessCycles>(run, place);
+  return run.width == 2 ? SnowOfRuns<T::kWordAccessCycles>(place, run.count, run.times)
+                        : SnowOfRuns<T::kByteAccessCycles>(place, run.count, run.times);
 }
 
 // The snow of the runs and where the beam is after them.
@@ -174,22 +169,33 @@ struct Counted {
   uint64_t snow;
 };
 
+// The group of records a repeat makes again, `repeat.times` over from `place`. Out of line and
+// with the place passed by value: the loop over plain records keeps its place in registers.
+[[gnu::noinline]] Counted RepeatSnow(const zentrel::VideoAccessRun& repeat, BeamPlace place) {
+  const zentrel::VideoAccessRun* const group = &repeat - repeat.count;
+  const auto group_snow = [&](BeamPlace& at) {
+    uint64_t snow = 0;
+    for (const zentrel::VideoAccessRun* run = group; run != &repeat; ++run) {
+      if (run->count != 0) snow += RecordSnow(*run, at);
+    }
+    return snow;
+  };
+  const uint64_t length = zentrel::WeighVideoAccesses(
+      group, repeat.count, [](uint8_t width) { return T::AccessCycles(width); });
+  const uint64_t snow = SnowOfUnits(place, length, repeat.times, group_snow);
+  return {place, snow};
+}
+
 // The runs without a log. The place is a local nothing else sees, so it stays in registers.
-Counted QuietSnow(const zentrel::VideoAccessRun* runs, uint32_t run_count, BeamPlace place) {
+[[gnu::always_inline]] inline Counted QuietSnow(const zentrel::VideoAccessRun* runs,
+                                                uint32_t run_count, BeamPlace place) {
   uint64_t snow = 0;
   for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
     if (run->count == 0 || run->times == 0) continue;
     if (run->repeats()) {
-      const zentrel::VideoAccessRun* const group = run - run->count;
-      const auto group_snow = [group, run](BeamPlace& at) {
-        uint64_t snow_of_group = 0;
-        for (const zentrel::VideoAccessRun* r = group; r != run; ++r) {
-          if (r->count != 0) snow_of_group += RecordSnow(*r, at);
-        }
-        return snow_of_group;
-      };
-      const uint64_t length = zentrel::WeighVideoAccesses(group, run->count, T::AccessCycles);
-      snow += SnowOfUnits(place, length, run->times, group_snow);
+      const Counted repeated = RepeatSnow(*run, place);
+      place = repeated.place;
+      snow += repeated.snow;
       continue;
     }
     snow += RecordSnow(*run, place);

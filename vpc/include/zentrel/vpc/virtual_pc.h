@@ -169,7 +169,8 @@ class VirtualPc final : public zentrel::PcServices {
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
   static uint64_t AccessCycles(const zentrel::VideoWork& work) {
-    return zentrel::WeighVideoAccesses(work.runs, work.run_count, BeamTimings::AccessCycles);
+    return zentrel::WeighVideoAccesses(
+        work.runs, work.run_count, [](uint8_t width) { return BeamTimings::AccessCycles(width); });
   }
 
   AdapterKind adapter_;
