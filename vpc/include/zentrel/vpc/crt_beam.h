@@ -57,8 +57,8 @@ class CrtBeam {
     const zentrel::VideoAccessRun run = {count, width, 1};
     Access(&run, 1, interrupts_disabled);
   }
-  // The same for runs made back to back (each record `times` over), each counted as a run of
-  // its own.
+  // The same for runs made back to back (each record `times` over, a repeat making its group
+  // again), each counted as a run of its own.
   void Access(const zentrel::VideoAccessRun* runs, uint32_t run_count, bool interrupts_disabled);
 
   uint64_t snow() const { return snow_; }
