@@ -41,6 +41,11 @@ class TextWriter {
     return buffer_.get() + used_;
   }
   void Commit(std::size_t n) { used_ += n; }
+  // The same room for a run of lines written in place: while the end of what is written stays
+  // at most limit(), there is room for one more line from it. CommitTo keeps all up to `end`.
+  char* at() const { return buffer_.get() + used_; }
+  const char* limit() const { return buffer_.get() + (capacity_ - kLineReserve); }
+  void CommitTo(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
   bool failed() const { return failed_; }
   int error() const { return sink_.error(); }
