@@ -27,13 +27,12 @@ inline bool IsAscii(const char* p, std::size_t n) {
 template <typename Blocks>
 [[gnu::always_inline]] inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out,
                                                               const LineShape& shape,
-                                                              int line_num) const {
+                                                              bool number_area) const {
   FillBlocks(out, ' ', shape.offset);
   // In UTF-8 mode the columns may take more bytes than their number.
   const std::size_t searched = shape.bytes ? std::min(text.size(), shape.columns) : text.size();
   // "##" is a page number where the page line lies in the header or the footer area.
-  const bool numbers = (line_num <= shape.number_top || line_num >= shape.number_from) &&
-                       std::memchr(text.data(), '#', searched) != nullptr;
+  const bool numbers = number_area && std::memchr(text.data(), '#', searched) != nullptr;
   // Bytes are characters in byte mode, and in any mode when the whole text is taken.
   // An ASCII start one byte longer than the columns (no combining mark behind the cut) is cut
   // as bytes are.
@@ -52,7 +51,7 @@ template <typename Blocks>
                                                          const LineShape& shape) {
   // The prepared and translated line is built right in the output buffer.
   char* out = out_.Reserve();
-  std::size_t size = PrepareLine<Blocks>(text, out, shape, s_.LineNum);
+  std::size_t size = PrepareLine<Blocks>(text, out, shape, shape.NumberArea(s_.LineNum));
   if (!identity_table_) {
     size = TranslateText(out, size);
     if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {

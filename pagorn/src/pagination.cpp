@@ -109,12 +109,12 @@ void Pagorn::PrintDocument(TextReader& in) {
   PrintLinesSse2(in, shape);
 }
 
-Pagorn::Road Pagorn::OpenRoad() const {
+Pagorn::Road Pagorn::OpenRoad(const LineShape& shape) const {
   Road road{out_.at(), out_.limit(), s_.LineNum, 0};
   // A line before the body needs the header first. The line before the footer block or past
   // the page's end moves the page on after it.
-  if (identity_table_ && s_.LineNum > s_.MarginTop) {
-    road.end = std::min<int>(s_.LastLine - 1, s_.PageLength);
+  if (identity_table_ && s_.LineNum > shape.number_top) {
+    road.end = std::min<int>({s_.LastLine - 1, s_.PageLength, shape.number_from});
   }
   return road;
 }
@@ -126,13 +126,13 @@ void Pagorn::CloseRoad(const Road& road) {
 
 template <typename Blocks>
 [[gnu::always_inline]] inline void Pagorn::PrintLines(TextReader& in, const LineShape& shape) {
-  Road road = OpenRoad();
+  Road road = OpenRoad(shape);
   in.ReadLines<Blocks>(
       kDocReadSize - 1, [&](const TextLine& line) __attribute__((always_inline)) {
         const std::string_view text = line.text;
         if (road.line_num < road.end && road.out <= road.limit &&
             (text.empty() || text[0] != '.')) {
-          char* end = road.out + PrepareLine<Blocks>(text, road.out, shape, road.line_num);
+          char* end = road.out + PrepareLine<Blocks>(text, road.out, shape, false);
           std::memcpy(end, "\r\n", 2);
           road.out = end + 2;
           ++road.line_num;
@@ -140,7 +140,7 @@ template <typename Blocks>
         }
         CloseRoad(road);
         XlateText<Blocks>(text, shape);
-        road = OpenRoad();
+        road = OpenRoad(shape);
         return !out_.failed();
       });
   CloseRoad(road);
