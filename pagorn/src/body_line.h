@@ -47,20 +47,28 @@ template <typename Blocks>
 }
 
 template <typename Blocks>
-[[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
-                                                         const LineShape& shape) {
-  // The prepared and translated line is built right in the output buffer.
-  char* out = out_.Reserve();
-  std::size_t size = PrepareLine<Blocks>(text, out, shape, shape.NumberArea(s_.LineNum));
-  if (!identity_table_) {
+[[gnu::always_inline]] inline char* Pagorn::WriteBodyLine(std::string_view text, char* out,
+                                                          const LineShape& shape, bool number_area,
+                                                          bool translated) {
+  std::size_t size = PrepareLine<Blocks>(text, out, shape, number_area);
+  if (translated) {
     size = TranslateText(out, size);
     if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
       PutTranslatedNewlines(out, size);
-      return;
+      return nullptr;
     }
   }
   std::memcpy(out + size, "\r\n", 2);
-  out_.Commit(size + 2);
+  return out + size + 2;
+}
+
+template <typename Blocks>
+[[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
+                                                         const LineShape& shape) {
+  // The prepared and translated line is built right in the output buffer.
+  char* end = WriteBodyLine<Blocks>(text, out_.Reserve(), shape, shape.NumberArea(s_.LineNum),
+                                    !identity_table_);
+  if (end != nullptr) out_.CommitTo(end);
 }
 
 }  // namespace pagorn

@@ -132,9 +132,7 @@ template <typename Blocks>
         const std::string_view text = line.text;
         if (road.line_num < road.end && road.out <= road.limit &&
             (text.empty() || text[0] != '.')) {
-          char* end = road.out + PrepareLine<Blocks>(text, road.out, shape, false);
-          std::memcpy(end, "\r\n", 2);
-          road.out = end + 2;
+          road.out = WriteBodyLine<Blocks>(text, road.out, shape, false, false);
           ++road.line_num;
           return true;
         }

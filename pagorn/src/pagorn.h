@@ -148,6 +148,12 @@ class Pagorn {
   // The text may be read up to kBlockSlack bytes past its end.
   template <typename Blocks = Sse2Blocks>
   void PrintBodyLine(std::string_view text, const LineShape& shape);
+  // The work of PrintBodyLine at `out` in the writer's buffer, for a line in a page number area
+  // or not and a table that is the identity or not; returns the end of the line with its CR LF,
+  // or nullptr when translated newlines sent it through the writer.
+  template <typename Blocks = Sse2Blocks>
+  char* WriteBodyLine(std::string_view text, char* out, const LineShape& shape, bool number_area,
+                      bool translated);
   // Offset, cut and page number (where `number_area`) of `text` into `out` (room for 255 bytes and
   // kBlockSlack more); returns the prepared line's length. Reads up to kBlockSlack bytes past the
   // text.
