@@ -26,13 +26,13 @@ inline bool IsAscii(const char* p, std::size_t n) {
 
 template <typename Blocks>
 [[gnu::always_inline]] inline std::size_t Pagorn::PrepareLine(std::string_view text, char* out,
-                                                              const LineShape& shape) const {
+                                                              const LineShape& shape,
+                                                              bool number_area) const {
   FillBlocks(out, ' ', shape.offset);
   // In UTF-8 mode the columns may take more bytes than their number.
   const std::size_t searched = shape.bytes ? std::min(text.size(), shape.columns) : text.size();
   // "##" is a page number where the page line lies in the header or the footer area.
-  const bool numbers = (s_.LineNum <= shape.number_top || s_.LineNum >= shape.number_from) &&
-                       std::memchr(text.data(), '#', searched) != nullptr;
+  const bool numbers = number_area && std::memchr(text.data(), '#', searched) != nullptr;
   // Bytes are characters in byte mode, and in any mode when the whole text is taken.
   // An ASCII start one byte longer than the columns (no combining mark behind the cut) is cut
   // as bytes are.
@@ -47,20 +47,28 @@ template <typename Blocks>
 }
 
 template <typename Blocks>
-[[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
-                                                         const LineShape& shape) {
-  // The prepared and translated line is built right in the output buffer.
-  char* out = out_.Reserve();
-  std::size_t size = PrepareLine<Blocks>(text, out, shape);
-  if (!identity_table_) {
+[[gnu::always_inline]] inline char* Pagorn::WriteBodyLine(std::string_view text, char* out,
+                                                          const LineShape& shape, bool number_area,
+                                                          bool translated) {
+  std::size_t size = PrepareLine<Blocks>(text, out, shape, number_area);
+  if (translated) {
     size = TranslateText(out, size);
     if (table_makes_newline_ && std::memchr(out, '\n', size) != nullptr) {
       PutTranslatedNewlines(out, size);
-      return;
+      return nullptr;
     }
   }
   std::memcpy(out + size, "\r\n", 2);
-  out_.Commit(size + 2);
+  return out + size + 2;
+}
+
+template <typename Blocks>
+[[gnu::always_inline]] inline void Pagorn::PrintBodyLine(std::string_view text,
+                                                         const LineShape& shape) {
+  // The prepared and translated line is built right in the output buffer.
+  char* end = WriteBodyLine<Blocks>(text, out_.Reserve(), shape, shape.NumberArea(s_.LineNum),
+                                    !identity_table_);
+  if (end != nullptr) out_.CommitTo(end);
 }
 
 }  // namespace pagorn

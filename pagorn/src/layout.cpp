@@ -88,7 +88,9 @@ void Pagorn::AdjustPrintLine(LineBuf& line) {
   const std::size_t length = std::strlen(line.data());
   const PaddedLine text = Padded(line);
   PaddedLine work;
-  const std::size_t size = PrepareLine({text.data(), length}, work.data(), Shape());
+  const LineShape shape = Shape();
+  const std::size_t size =
+      PrepareLine({text.data(), length}, work.data(), shape, shape.NumberArea(s_.LineNum));
   // Block copies leave bytes behind the prepared line: the line is zero there.
   std::memcpy(line.data(), work.data(), size);
   std::memset(line.data() + size, 0, kLineSize - size);

@@ -109,13 +109,39 @@ void Pagorn::PrintDocument(TextReader& in) {
   PrintLinesSse2(in, shape);
 }
 
+Pagorn::Road Pagorn::OpenRoad(const LineShape& shape) const {
+  Road road{out_.at(), out_.limit(), s_.LineNum, 0};
+  // A line before the body needs the header first. The line before the footer block or past
+  // the page's end moves the page on after it.
+  if (identity_table_ && s_.LineNum > shape.number_top) {
+    road.end = std::min<int>({s_.LastLine - 1, s_.PageLength, shape.number_from});
+  }
+  return road;
+}
+
+void Pagorn::CloseRoad(const Road& road) {
+  s_.LineNum = static_cast<int16_t>(road.line_num);
+  out_.CommitTo(road.out);
+}
+
 template <typename Blocks>
 [[gnu::always_inline]] inline void Pagorn::PrintLines(TextReader& in, const LineShape& shape) {
+  Road road = OpenRoad(shape);
   in.ReadLines<Blocks>(
-      kDocReadSize - 1, [ this, shape ](const TextLine& line) __attribute__((always_inline)) {
-        XlateText<Blocks>(line.text, shape);
+      kDocReadSize - 1, [&](const TextLine& line) __attribute__((always_inline)) {
+        const std::string_view text = line.text;
+        if (road.line_num < road.end && road.out <= road.limit &&
+            (text.empty() || text[0] != '.')) {
+          road.out = WriteBodyLine<Blocks>(text, road.out, shape, false, false);
+          ++road.line_num;
+          return true;
+        }
+        CloseRoad(road);
+        XlateText<Blocks>(text, shape);
+        road = OpenRoad(shape);
         return !out_.failed();
       });
+  CloseRoad(road);
 }
 
 void Pagorn::PrintLinesSse2(TextReader& in, const LineShape& shape) {

@@ -111,8 +111,25 @@ class Pagorn {
     bool ascii_cut_as_bytes;  // the columns leave room for another byte in the line
     int number_top;           // page lines up to this one are the header area
     int number_from;          // page lines from this one on are the footer area
+    // Whether "##" is a page number on this page line.
+    bool NumberArea(int line_num) const {
+      return line_num <= number_top || line_num >= number_from;
+    }
   };
   LineShape Shape() const;
+
+  // The common road of the document loop: a body line outside the page number areas, with the
+  // identity table, room in the writer's buffer and more of the page's body behind it. Its page
+  // line and output position live in locals while the loop runs on it; the line's stores could
+  // alias the members, which would then be read again for every line.
+  struct Road {
+    char* out;          // where the next line goes in the writer's buffer
+    const char* limit;  // the last place with room for a whole line
+    int line_num;       // the page line, LineNum
+    int end;            // the road ends when line_num reaches this
+  };
+  Road OpenRoad(const LineShape& shape) const;
+  void CloseRoad(const Road& road);
 
   // The document loop over `in`, with the vector instructions Blocks (block_copy.h), and
   // compiled once for each set.
@@ -131,10 +148,18 @@ class Pagorn {
   // The text may be read up to kBlockSlack bytes past its end.
   template <typename Blocks = Sse2Blocks>
   void PrintBodyLine(std::string_view text, const LineShape& shape);
-  // Offset, cut and page number of `text` into `out` (room for 255 bytes and kBlockSlack
-  // more); returns the prepared line's length. Reads up to kBlockSlack bytes past the text.
+  // The work of PrintBodyLine at `out` in the writer's buffer, for a line in a page number area
+  // or not and a table that is the identity or not; returns the end of the line with its CR LF,
+  // or nullptr when translated newlines sent it through the writer.
   template <typename Blocks = Sse2Blocks>
-  std::size_t PrepareLine(std::string_view text, char* out, const LineShape& shape) const;
+  char* WriteBodyLine(std::string_view text, char* out, const LineShape& shape, bool number_area,
+                      bool translated);
+  // Offset, cut and page number (where `number_area`) of `text` into `out` (room for 255 bytes and
+  // kBlockSlack more); returns the prepared line's length. Reads up to kBlockSlack bytes past the
+  // text.
+  template <typename Blocks = Sse2Blocks>
+  std::size_t PrepareLine(std::string_view text, char* out, const LineShape& shape,
+                          bool number_area) const;
   // Writes a prepared line at `out` in the writer's buffer whose translation made newlines.
   [[gnu::noinline]] void PutTranslatedNewlines(const char* out, std::size_t size);
   // PrepareLine character by character: page numbers, or a UTF-8 text that is cut. Kept out

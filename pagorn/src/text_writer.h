@@ -34,13 +34,17 @@ class TextWriter {
   bool Flush();
 
   // Direct access for the line layout: Reserve() gives room for kLineReserve raw bytes and
-  // kBlockSlack more behind them, Commit(n) keeps the first n. No newline conversion happens
-  // here.
+  // kBlockSlack more behind them, CommitTo(end) keeps what is written up to `end`. No newline
+  // conversion happens here.
   [[gnu::always_inline]] char* Reserve() {
     if (capacity_ - used_ < kLineReserve) Spill();
-    return buffer_.get() + used_;
+    return at();
   }
-  void Commit(std::size_t n) { used_ += n; }
+  void CommitTo(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+  // The same room for a run of lines without a Reserve() each: a line may start anywhere from
+  // at() up to limit().
+  char* at() const { return buffer_.get() + used_; }
+  const char* limit() const { return buffer_.get() + (capacity_ - kLineReserve); }
 
   bool failed() const { return failed_; }
   int error() const { return sink_.error(); }
