@@ -66,9 +66,7 @@ void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   const uint16_t first = Add(frame.start, static_cast<int>(byte));
   const uint32_t width = frame.width;
   VideoView video(RoutineSettings::Current());
-  const auto bulk_row = [&](uint8_t* row) {
-    for (size_t i = 0; i < width; ++i) row[2 * i] = value;
-  };
+  const auto bulk_row = [&](uint8_t* row) { StoreEveryOther(row, width, value); };
   if (width > 0 &&
       InBulk(video, first, frame.height, RowBytes(), 2 * width - 1, 1, width, bulk_row)) {
     return;

@@ -115,14 +115,20 @@ inline bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t coun
   return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
 }
 
+// Every other byte from `to`, `count` of them: the characters or the attributes of a row.
+// Unrolled, so that the loop's branch does not hold back the stores.
+inline void StoreEveryOther(uint8_t* to, size_t count, uint8_t value) {
+#pragma GCC unroll 8
+  for (size_t i = 0; i < count; ++i) to[2 * i] = value;
+}
+
 inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_t count,
                            uint8_t value, int32_t step) {
   if (uint8_t* to = video.Run(destination, count, step)) {
     if (step == 1) {
       std::memset(to, value, count);
     } else if (step == 2) {
-      // Characters or attributes along a row: a loop of its own the compiler can unroll.
-      for (size_t i = 0; i < count; ++i) to[2 * i] = value;
+      StoreEveryOther(to, count, value);
     } else {
       for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
     }
@@ -137,9 +143,12 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
 // `count` cells side by side from `to`, stored 16 bytes at a time: as fast as the loop of 16-bit
 // stores a compiler vectorises, whatever the optimisation level.
 inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute) {
-  using Bytes16 = uint8_t __attribute__((vector_size(16)));
-  const uint8_t c = character, a = attribute;
-  const Bytes16 cells = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
+  using Cells8 = uint16_t __attribute__((vector_size(16)));
+  const uint8_t cell[2] = {character, attribute};
+  uint16_t word;
+  std::memcpy(&word, cell, 2);
+  // A vector plus a scalar: the cell in every lane, in one broadcast.
+  const Cells8 cells = Cells8{} + word;
   uint8_t* const end = to + 2 * size_t{count};
   for (; end - to >= 64; to += 64) {
     for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);

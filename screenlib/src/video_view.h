@@ -1,7 +1,8 @@
 // Video memory as one library routine works on it: the bytes from VideoSeg:0, the path the
 // routine's settings choose and the accounting it owes the PC. A routine opens one view when it
-// starts; the direct path hands its accounting back in one piece when the view closes, the
-// retrace-synchronised path access by access, as the beam must see it.
+// starts; the direct path adds its accounting to the PC's backlog, which goes over when the view
+// closes or, where the PC lets it wait, when it is full; the retrace-synchronised path notes
+// its accounting access by access, as the beam must see it.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>
@@ -36,17 +37,19 @@ struct BytePlace {
 class VideoView {
  public:
   explicit VideoView(RoutineSettings settings)
-      : pc_(CurrentPcServices()), synchronised_(settings.synchronised()) {
-    const ByteView memory = pc_.VideoMemory();
+      : pc_(CurrentPcServices()),
+        backlog_(pc_.video_backlog()),
+        synchronised_(settings.synchronised()) {
+    const ByteView memory = pc_.video_memory();
     memory_ = memory.data();
     size_ = static_cast<int64_t>(memory.size());
     base_ = int64_t{VideoSeg} * 16 - int64_t{kVideoMemoryBase};
   }
-  // Settles what the routine still owes. Should that fail while another exception unwinds the
-  // routine, the first one goes on.
+  // Hands the work over unless the PC lets it wait. Should that fail while another exception
+  // unwinds the routine, the first one goes on.
   ~VideoView() noexcept(false) {
     try {
-      Settle();
+      Close();
     } catch (...) {
       if (std::uncaught_exceptions() == 0) throw;
     }
@@ -93,56 +96,56 @@ class VideoView {
   }
 
   // Block operations: the mouse pointer is hidden around each, also for a count of 0.
-  void PointerHidden(uint32_t operations = 1) { pointer_pairs_ += operations; }
-  // `times` runs of `count` accesses of `width` bytes on the direct path, one after another;
-  // noted when the view closes.
+  void PointerHidden(uint32_t operations = 1) { backlog_.pointer_pairs += operations; }
+  // `times` runs of `count` accesses of `width` bytes on the direct path, one after another.
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
     if (count == 0 || times == 0) return;
-    uint32_t run = run_count_;
-    if (run == kMaxRuns) {
-      Settle();
+    uint32_t run = backlog_.run_count;
+    if (run > 0) {
+      // Runs like the last ones go into its record: the beam counts each of them alike.
+      VideoAccessRun& last = backlog_.runs[run - 1];
+      if (last.count == count && last.width == width && last.times <= UINT32_MAX - times) {
+        last.times += times;
+        return;
+      }
+    }
+    if (run == VideoBacklog::kMaxRuns) {
+      pc_.SettleVideoBacklog();
       run = 0;
     }
-    runs_[run] = {count, width, times};
-    run_count_ = run + 1;
+    backlog_.runs[run] = {count, width, times};
+    backlog_.run_count = run + 1;
   }
   // `times` groups of runs one after another, each group the runs of `group` (each as
   // Accessed(count, width, times) would note it) in order.
   void AccessedGroups(std::initializer_list<VideoAccessRun> group, uint32_t times) {
     if (times == 0) return;
-    if (run_count_ + group.size() + 1 > kMaxRuns) Settle();
+    if (backlog_.run_count + group.size() + 1 > VideoBacklog::kMaxRuns) pc_.SettleVideoBacklog();
+    // Records of their own, never joined to the one before: the repeat makes exactly these.
     uint32_t records = 0;
     for (const VideoAccessRun& run : group) {
       if (run.count == 0 || run.times == 0) continue;
-      runs_[run_count_ + records] = run;
+      backlog_.runs[backlog_.run_count + records] = run;
       ++records;
     }
     if (records == 0) return;
-    run_count_ += records;
-    if (times > 1) runs_[run_count_++] = VideoAccessRun::Repeat(records, times - 1);
+    backlog_.run_count += records;
+    if (times > 1) backlog_.runs[backlog_.run_count++] = VideoAccessRun::Repeat(records, times - 1);
   }
 
  private:
-  static constexpr uint32_t kMaxRuns = 64;
-
   bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
-  void Settle() {
-    if (run_count_ == 0 && pointer_pairs_ == 0) return;
-    const VideoWork work = {runs_, run_count_, pointer_pairs_};
-    run_count_ = 0;
-    pointer_pairs_ = 0;
-    pc_.NoteVideoWork(work);
+  void Close() {
+    if (pc_.allows_video_backlog() && ++backlog_.routines < VideoBacklog::kMaxRoutines) return;
+    pc_.SettleVideoBacklog();
   }
 
   PcServices& pc_;
+  VideoBacklog& backlog_;
   bool synchronised_;
   uint8_t* memory_ = nullptr;
   int64_t size_ = 0;
   int64_t base_ = 0;
-  uint32_t run_count_ = 0;
-  VideoAccessRun runs_[kMaxRuns];
-  // Apart from run_count_: stored separately, the two must not be loaded as one word.
-  uint32_t pointer_pairs_ = 0;
 };
 
 }  // namespace zentrel::detail

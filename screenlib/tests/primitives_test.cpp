@@ -274,23 +274,102 @@ TEST(DirectPath, NotesEveryRunAsTheByteLoopsMadeIt) {
 }
 
 // A front end may end the program from inside a routine (a signal): the exception leaves the
-// interrupts on and every mouse pointer hide shown again, on either path.
+// interrupts on and every mouse pointer hide shown again, on either path. The direct path's
+// work reaches the PC, and so the front end, within a backlog's worth of routines.
 TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
   struct Ending : zentrel::vpc::FrontEnd {
     void Activity() override { throw zentrel::vpc::EndOfInput(); }
+  };
+  const auto fill_until_noted = [] {
+    for (uint32_t i = 0; i < VideoBacklog::kMaxRoutines; ++i) FillFrameChar(1, 1, 80, 3, 'x');
   };
   for (uint8_t snow_check : {0, 1}) {
     VirtualScreen screen;
     Ending front_end;
     screen.pc().set_front_end(&front_end);
     SnowCheck = snow_check;
-    EXPECT_THROW(FillFrameChar(1, 1, 80, 3, 'x'), zentrel::vpc::EndOfInput);
+    EXPECT_THROW(fill_until_noted(), zentrel::vpc::EndOfInput);
     screen.pc().set_front_end(nullptr);
     EXPECT_TRUE(screen.pc().interrupts_enabled()) << int{snow_check};
     EXPECT_GT(screen.pc().mouse().hides, 0u) << int{snow_check};
     EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << int{snow_check};
     EXPECT_EQ(screen.pc().mouse().counter, -1) << int{snow_check};
   }
+}
+
+// Calls that leave their work in the backlog: the beam, the mouse and the cycles read between
+// any two calls, through every reader, count each run as if it had been noted on its own.
+TEST(Backlog, EveryReaderSeesTheWorkUpToNow) {
+  VirtualScreen screen;
+  SnowCheck = 0;
+  zentrel::vpc::VirtualPc& pc = screen.pc();
+  const zentrel::vpc::VirtualPc& seen = pc;
+  zentrel::vpc::CrtBeam& beam = pc.beam();  // held across the calls
+  beam.set_clock(12345);
+  zentrel::vpc::CrtBeam replay;
+  replay.set_clock(beam.clock());
+  const uint64_t cycles = seen.cycles();
+  const uint32_t hides = seen.mouse().hides;
+  for (uint32_t call = 1; call <= 3 * VideoBacklog::kMaxRoutines; ++call) {
+    FillColCell(1, 1, 3, 0x4107);
+    replay.Access(3, 1, false);
+    replay.Access(3, 1, false);
+    if (call % 7 == 0) {
+      SetWin(1, 1, 80, 25);
+      FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0x1E);
+      for (uint32_t count : {1, 80, 78, 1, 23, 23, 23, 23, 1, 80, 78, 1}) {
+        replay.Access(count, 1, false);
+      }
+    }
+    if (call % 5 != 0) continue;
+    EXPECT_EQ(beam.snow(), replay.snow()) << call;
+    EXPECT_EQ(beam.clock(), replay.clock()) << call;
+    const uint64_t pointer_cycles =
+        uint64_t{2} * (seen.mouse().hides - hides) * zentrel::vpc::ServiceCosts::kBiosCallCycles;
+    EXPECT_EQ(seen.cycles() - cycles, replay.clock() - 12345 + pointer_cycles) << call;
+    EXPECT_EQ(seen.mouse().shows, seen.mouse().hides) << call;
+  }
+}
+
+// A PC that does not allow a backlog hears of each routine's work when the routine ends.
+TEST(Backlog, APcWithoutOneHearsOfEachRoutine) {
+  struct Notes : zentrel::PcServices {
+    void SetVideoMode(uint8_t) override {}
+    void SetCursorShape(uint8_t, uint8_t) override {}
+    void SetCursorPlace(uint8_t, CursorPlace) override {}
+    CursorPlace ReadCursorPlace(uint8_t) override { return {}; }
+    void ShowPage(uint8_t) override {}
+    void ScrollUp(uint8_t, uint8_t, ScreenRect) override {}
+    void ScrollDown(uint8_t, uint8_t, ScreenRect) override {}
+    void SetBorderColor(uint8_t) override {}
+    BiosVideoState ReadVideoState() override { return {3, 80, 0}; }
+    KeyPair WaitForKey() override { return {}; }
+    TimeOfDay ReadTimeOfDay() override { return {}; }
+    void HideMousePointer() override {}
+    void ShowMousePointer() override {}
+    uint8_t ReadPort(uint16_t) override { return 0xFF; }
+    void WritePort(uint16_t, uint8_t) override {}
+    void DisableInterrupts() override {}
+    void EnableInterrupts() override {}
+    ByteView VideoMemory() override { return {memory.data(), memory.size()}; }
+    void NoteVideoWork(const VideoWork& work) override {
+      notes.push_back(WeighVideoAccesses(work.runs, work.run_count, [](uint8_t) { return 1; }));
+      pairs += work.pointer_pairs;
+    }
+    std::vector<uint8_t> memory = std::vector<uint8_t>(kVideoMemorySize);
+    std::vector<uint64_t> notes;
+    uint32_t pairs = 0;
+  } notes_pc;
+  PcServices& previous = CurrentPcServices();
+  UsePcServices(notes_pc);
+  ResetVideoState();
+  SnowCheck = 0;
+  FillColCell(1, 1, 3, 0x4107);
+  FillColCell(1, 1, 3, 0x4107);
+  FillRowChar(1, 1, 5, 'x');
+  UsePcServices(previous);
+  EXPECT_EQ(notes_pc.notes, (std::vector<uint64_t>{6, 6, 5}));
+  EXPECT_EQ(notes_pc.pairs, 5u);
 }
 
 TEST(CellOffset, LastCellOfThePage) {

@@ -247,6 +247,7 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
 }
 
 uint8_t CrtBeam::ReadStatus() {
+  CatchUp();
   const uint8_t status = StatusInFrame(cycle_);
   cycle_ += T::kPortReadCycles;
   if (cycle_ >= kCyclesPerFrame) {
@@ -259,6 +260,7 @@ uint8_t CrtBeam::ReadStatus() {
 
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
+  CatchUp();
   const uint64_t accesses = zentrel::WeighVideoAccesses(runs, run_count, [](uint8_t) { return 1; });
   const BeamPlace start = BeamPlace::In(frames_, cycle_);
   const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
@@ -270,6 +272,7 @@ void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
 }
 
 void CrtBeam::ClearCounters() {
+  CatchUp();
   snow_ = 0;
   accesses_ = 0;
   status_reads_ = 0;

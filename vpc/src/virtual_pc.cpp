@@ -6,23 +6,26 @@
 namespace zentrel::vpc {
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
+  // Every service and every view of the accounting takes the backlog first.
+  AllowVideoBacklog();
+  beam_.set_catch_up([this] { TakeVideoBacklog(); });
   SetVideoMode(StartupMode(adapter));
 }
 
 zentrel::KeyPair VirtualPc::WaitForKey() {
-  Spend(ServiceCosts::kBiosCallCycles);
+  StartService(ServiceCosts::kBiosCallCycles);
   if (keyboard_.empty() && front_end_ != nullptr) front_end_->BeforeKeyWait();
   return keyboard_.Wait();
 }
 
 bool VirtualPc::StoreKey(zentrel::KeyPair key) {
-  Spend(ServiceCosts::kBiosCallCycles);
+  StartService(ServiceCosts::kBiosCallCycles);
   keyboard_.Push(key);
   return true;
 }
 
 TimeOfDay VirtualPc::ReadTimeOfDay() {
-  Spend(ServiceCosts::kDosTimeCycles);
+  StartService(ServiceCosts::kDosTimeCycles);
   // The clock is read before the front end may draw, so a draw never lands inside a timed call.
   TimeOfDay now;
   if (modelled_start_tick_) {
@@ -35,7 +38,7 @@ TimeOfDay VirtualPc::ReadTimeOfDay() {
 }
 
 uint8_t VirtualPc::ReadPort(uint16_t port) {
-  Spend(ServiceCosts::kPortAccessCycles);
+  StartService(ServiceCosts::kPortAccessCycles);
   ++port_reads_;
   switch (port) {
     case zentrel::kCrtStatusPort:
@@ -49,7 +52,7 @@ uint8_t VirtualPc::ReadPort(uint16_t port) {
 }
 
 void VirtualPc::WritePort(uint16_t port, uint8_t value) {
-  Spend(ServiceCosts::kPortAccessCycles);
+  StartService(ServiceCosts::kPortAccessCycles);
   switch (port) {
     case zentrel::kSpeakerControlPort:
       speaker_.WriteControl(value);
@@ -66,13 +69,13 @@ void VirtualPc::WritePort(uint16_t port, uint8_t value) {
 }
 
 void VirtualPc::DisableInterrupts() {
-  Spend(ServiceCosts::kInterruptFlagCycles);
+  StartService(ServiceCosts::kInterruptFlagCycles);
   interrupts_enabled_ = false;
   ++interrupt_disables_;
 }
 
 void VirtualPc::EnableInterrupts() {
-  Spend(ServiceCosts::kInterruptFlagCycles);
+  StartService(ServiceCosts::kInterruptFlagCycles);
   interrupts_enabled_ = true;
 }
 

@@ -133,8 +133,35 @@ struct VideoWork {
   uint32_t pointer_pairs;
 };
 
+// The library's direct work in video memory that the PC has yet to account for. It is kept in
+// the PC, so that a routine adds to it without a call, and handed over through NoteVideoWork.
+struct VideoBacklog {
+  static constexpr uint32_t kMaxRuns = 64;
+  // A PC that allows a backlog hears of it after this many routines at the latest.
+  static constexpr uint32_t kMaxRoutines = 64;
+
+  VideoAccessRun runs[kMaxRuns];
+  uint32_t run_count = 0;
+  uint32_t pointer_pairs = 0;
+  uint32_t routines = 0;
+
+  bool empty() const { return run_count == 0 && pointer_pairs == 0; }
+  // All of the work, leaving the backlog empty; its runs stay valid until the backlog grows.
+  VideoWork Take() {
+    const VideoWork work = {runs, run_count, pointer_pairs};
+    run_count = 0;
+    pointer_pairs = 0;
+    routines = 0;
+    return work;
+  }
+};
+
 class PcServices {
  public:
+  PcServices() = default;
+  // A PC is one machine: a copy would share its video memory and split its accounting.
+  PcServices(const PcServices&) = delete;
+  PcServices& operator=(const PcServices&) = delete;
   virtual ~PcServices() = default;
 
   // Video BIOS, interrupt 10h.
@@ -169,15 +196,16 @@ class PcServices {
   virtual void DisableInterrupts() = 0;  // CLI
   virtual void EnableInterrupts() = 0;   // STI
 
-  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it once
-  // per routine and works on it directly.
+  // The text video memory: kVideoMemorySize bytes from B000:0000, the same bytes for the PC's
+  // whole life. The library asks for it once and works on it directly.
   virtual ByteView VideoMemory() = 0;
   // The CPU has just made these accesses to video memory, back to back after any made before.
   // On a real PC they take bus time and, on a colour adapter, disturb the picture while the beam
   // is in the visible area; a virtual PC advances its display timing by them. The library notes
-  // a routine's direct work once, when the routine ends, and each access or burst of the
-  // retrace-synchronised path at once, before it polls the status port again. The mouse pointer
-  // pairs are counted before anything here may throw (a front end may end the program from it).
+  // a routine's direct work from the backlog, when the routine ends or, where the PC allows a
+  // backlog, when the backlog is full; each access or burst of the retrace-synchronised path at
+  // once, before it polls the status port again. The mouse pointer pairs are counted before
+  // anything here may throw (a front end may end the program from it).
   virtual void NoteVideoWork(const VideoWork& work) = 0;
 
   // One run of `count` accesses of `width` bytes, with no mouse pointer pairs.
@@ -185,6 +213,29 @@ class PcServices {
     const VideoAccessRun run = {count, width, 1};
     NoteVideoWork({&run, 1, 0});
   }
+
+  // --- What the library works on directly, reached without a call ---
+  ByteView video_memory() {
+    if (video_memory_.data() == nullptr) video_memory_ = VideoMemory();
+    return video_memory_;
+  }
+  VideoBacklog& video_backlog() { return video_backlog_; }
+  // Whether the library may leave its work in the backlog when a routine ends.
+  bool allows_video_backlog() const { return allows_video_backlog_; }
+  void SettleVideoBacklog() {
+    if (!video_backlog_.empty()) NoteVideoWork(video_backlog_.Take());
+  }
+
+ protected:
+  // For an implementation that settles the backlog before it does anything else and before
+  // anything reads its accounting: the library then notes its direct work for many routines at
+  // once instead of calling NoteVideoWork at the end of each.
+  void AllowVideoBacklog() { allows_video_backlog_ = true; }
+
+ private:
+  ByteView video_memory_;
+  VideoBacklog video_backlog_;
+  bool allows_video_backlog_ = false;
 };
 
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().

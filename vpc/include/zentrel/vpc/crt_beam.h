@@ -11,6 +11,7 @@
 #include <zentrel/screenlib/pc_services.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -43,8 +44,16 @@ struct AccessRecord {
 
 class CrtBeam {
  public:
-  uint64_t clock() const { return frames_ * BeamTimings::kCyclesPerFrame + cycle_; }
+  // Accesses the beam has yet to hear of may wait elsewhere (the PC's backlog of the library's
+  // work): `catch_up` brings them in, and every reading or change of the beam calls it first.
+  void set_catch_up(std::function<void()> catch_up) { catch_up_ = std::move(catch_up); }
+
+  uint64_t clock() const {
+    CatchUp();
+    return frames_ * BeamTimings::kCyclesPerFrame + cycle_;
+  }
   void set_clock(uint64_t cycles) {
+    CatchUp();
     frames_ = cycles / BeamTimings::kCyclesPerFrame;
     cycle_ = static_cast<uint32_t>(cycles % BeamTimings::kCyclesPerFrame);
   }
@@ -61,15 +70,35 @@ class CrtBeam {
   // again), each counted as a run of its own.
   void Access(const zentrel::VideoAccessRun* runs, uint32_t run_count, bool interrupts_disabled);
 
-  uint64_t snow() const { return snow_; }
-  uint64_t accesses() const { return accesses_; }
-  uint64_t status_reads() const { return status_reads_; }
+  uint64_t snow() const {
+    CatchUp();
+    return snow_;
+  }
+  uint64_t accesses() const {
+    CatchUp();
+    return accesses_;
+  }
+  uint64_t status_reads() const {
+    CatchUp();
+    return status_reads_;
+  }
 
-  void set_logging(bool on) { logging_ = on; }
-  const std::vector<AccessRecord>& log() const { return log_; }
+  void set_logging(bool on) {
+    CatchUp();
+    logging_ = on;
+  }
+  const std::vector<AccessRecord>& log() const {
+    CatchUp();
+    return log_;
+  }
   void ClearCounters();
 
  private:
+  void CatchUp() const {
+    if (catch_up_) catch_up_();
+  }
+
+  std::function<void()> catch_up_;
   // The clock as whole frames and the cycle of the current one, as the beam works with it.
   uint64_t frames_ = 0;
   uint32_t cycle_ = 0;

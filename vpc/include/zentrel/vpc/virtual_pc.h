@@ -86,11 +86,11 @@ class VirtualPc final : public zentrel::PcServices {
   bool StoreKey(zentrel::KeyPair key) override;
   TimeOfDay ReadTimeOfDay() override;
   void HideMousePointer() override {
-    Spend(ServiceCosts::kBiosCallCycles);
+    StartService(ServiceCosts::kBiosCallCycles);
     mouse_.Hide();
   }
   void ShowMousePointer() override {
-    Spend(ServiceCosts::kBiosCallCycles);
+    StartService(ServiceCosts::kBiosCallCycles);
     mouse_.Show();
   }
   uint8_t ReadPort(uint16_t port) override;
@@ -98,20 +98,9 @@ class VirtualPc final : public zentrel::PcServices {
   void DisableInterrupts() override;
   void EnableInterrupts() override;
   zentrel::ByteView VideoMemory() override { return {memory_.data(), memory_.size()}; }
-  // The mouse pointer first: the front end may end the program from Activity.
   void NoteVideoWork(const zentrel::VideoWork& work) override {
-    mouse_.HideAndShow(work.pointer_pairs);
-    Spend(uint64_t{2} * work.pointer_pairs * ServiceCosts::kBiosCallCycles);
-    if (work.run_count == 0) return;
-    if (adapter_ == AdapterKind::kColour) {
-      // The beam's clock moves by the accesses' cycles: no second pass over the runs.
-      const uint64_t before = beam_.clock();
-      beam_.Access(work.runs, work.run_count, !interrupts_enabled_);
-      Spend(beam_.clock() - before);
-    } else {
-      Spend(AccessCycles(work));
-    }
-    Activity();
+    TakeVideoBacklog();
+    Account(work);
   }
 
   // --- Video BIOS teletype (function 0Eh), used by the DOS console ---
@@ -138,8 +127,12 @@ class VirtualPc final : public zentrel::PcServices {
 
   Keyboard& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
+  // The beam, the mouse driver and the cycles count the library's work up to now.
   CrtBeam& beam() { return beam_; }
-  const MouseDriver& mouse() const { return mouse_; }
+  const MouseDriver& mouse() const {
+    CatchUp();
+    return mouse_;
+  }
 
   bool interrupts_enabled() const { return interrupts_enabled_; }
   uint32_t interrupt_disables() const { return interrupt_disables_; }
@@ -149,7 +142,10 @@ class VirtualPc final : public zentrel::PcServices {
   FrontEnd* front_end() const { return front_end_; }
 
   // The PC's own time so far, in CPU cycles (pc_clock.h has what each piece of work costs).
-  uint64_t cycles() const { return cycles_; }
+  uint64_t cycles() const {
+    CatchUp();
+    return cycles_;
+  }
 
   // The DOS clock: the host's local time unless a test sets its own source, or it follows the
   // PC's own time (FollowModelledClock).
@@ -157,6 +153,7 @@ class VirtualPc final : public zentrel::PcServices {
   // From now on the DOS clock starts at `start` rounded down to a whole tick and moves on with
   // the PC's own cycles, in ticks, whatever the host's speed.
   void FollowModelledClock(TimeOfDay start) {
+    TakeVideoBacklog();
     modelled_start_tick_ = TickOf(start);
     modelled_start_cycles_ = cycles_;
   }
@@ -168,6 +165,32 @@ class VirtualPc final : public zentrel::PcServices {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
+  // Every service starts here: whatever it does comes after the library's work so far.
+  void StartService(uint64_t cycles) {
+    TakeVideoBacklog();
+    Spend(cycles);
+  }
+  void TakeVideoBacklog() {
+    if (!video_backlog().empty()) Account(video_backlog().Take());
+  }
+  // Reading the accounting brings it up to date first; a PC the library works on is never
+  // itself const, only seen through a const reference.
+  void CatchUp() const { const_cast<VirtualPc*>(this)->TakeVideoBacklog(); }
+  // The mouse pointer first: the front end may end the program from Activity.
+  void Account(const zentrel::VideoWork& work) {
+    mouse_.HideAndShow(work.pointer_pairs);
+    Spend(uint64_t{2} * work.pointer_pairs * ServiceCosts::kBiosCallCycles);
+    if (work.run_count == 0) return;
+    if (adapter_ == AdapterKind::kColour) {
+      // The beam's clock moves by the accesses' cycles: no second pass over the runs.
+      const uint64_t before = beam_.clock();
+      beam_.Access(work.runs, work.run_count, !interrupts_enabled_);
+      Spend(beam_.clock() - before);
+    } else {
+      Spend(AccessCycles(work));
+    }
+    Activity();
+  }
   static uint64_t AccessCycles(const zentrel::VideoWork& work) {
     return zentrel::WeighVideoAccesses(
         work.runs, work.run_count, [](uint8_t width) { return BeamTimings::AccessCycles(width); });
