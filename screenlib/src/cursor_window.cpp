@@ -54,12 +54,13 @@ void DrawFrameInPieces(zentrel::detail::VideoView& video, const WindowFrame& f) 
   frame_row(f.bottom, f.corners[2], f.corners[3]);
 }
 
-// The same pieces in the same order, on the direct path with the whole frame in the buffer and
-// rows as long as VideoCols says: written in memory cell by cell, noted as the fills would be.
+// The same pieces on the direct path with the whole frame in the buffer and rows as long as
+// VideoCols says: written in memory a cell or a row at a time, noted as the fills would be.
 void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   using zentrel::detail::CellOffset;
+  using zentrel::detail::CellWord;
+  using zentrel::detail::StoreCell;
   using zentrel::detail::StoreCells;
-  using zentrel::detail::StoreCellsApart;
   const uint16_t first = CellOffset(f.left, f.top);
   const uint32_t row_bytes = VideoCols * 2u;
   uint8_t* const region =
@@ -70,33 +71,36 @@ void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
     DrawFrameInPieces(video, f);
     return;
   }
-  auto cell = [&](uint8_t column, uint8_t row) {
-    return region + (CellOffset(column, row) - first);
-  };
   const uint8_t attribute = f.attribute;
-  const uint8_t vertical = f.vertical;
   const uint16_t width = f.width();
   const uint16_t height = f.height();
-  auto frame_row = [&](uint8_t row, uint8_t first_corner, uint8_t last_corner) {
-    uint8_t* const start = cell(f.left, row);
-    StoreCellsApart(start, 1, first_corner, attribute, 2);
-    StoreCells(start + 2, width, f.horizontal, attribute);
-    StoreCellsApart(start + 2 * (width + 1), 1, last_corner, attribute, 2);
-    video.PointerHidden(4);
+  const size_t last_cell = 2 * (size_t{width} + 1);  // from the frame's first cell of a row
+  uint8_t* const bottom = region + size_t{height + 1u} * row_bytes;
+  auto frame_row = [&](uint8_t* row, uint8_t first_corner, uint8_t last_corner) {
+    StoreCell(row, CellWord(first_corner, attribute));
+    StoreCells(row + 2, width, f.horizontal, attribute);
+    StoreCell(row + last_cell, CellWord(last_corner, attribute));
+  };
+  frame_row(region, f.corners[0], f.corners[1]);
+  // The sides row by row: the cells are the same whichever order they are stored in.
+  const uint16_t side = CellWord(f.vertical, attribute);
+  for (uint8_t* row = region + row_bytes; row != bottom; row += row_bytes) {
+    StoreCell(row, side);
+    StoreCell(row + last_cell, side);
+  }
+  frame_row(bottom, f.corners[2], f.corners[3]);
+  // As the fills make them: a row's corner, attributes, edge and corner; then each side's
+  // characters and attributes, right side first.
+  const auto row_runs = [&] {
     video.Accessed(1, 1);
     video.Accessed(width + 2, 1);
     video.Accessed(width, 1);
     video.Accessed(1, 1);
   };
-  auto frame_column = [&](uint8_t column) {
-    StoreCellsApart(cell(column, f.top + 1), height, vertical, attribute, row_bytes);
-    video.PointerHidden(2);
-    video.Accessed(height, 1, 2);
-  };
-  frame_row(f.top, f.corners[0], f.corners[1]);
-  frame_column(f.right);
-  frame_column(f.left);
-  frame_row(f.bottom, f.corners[2], f.corners[3]);
+  video.PointerHidden(12);
+  row_runs();
+  video.Accessed(height, 1, 4);
+  row_runs();
 }
 
 }  // namespace

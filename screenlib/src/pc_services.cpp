@@ -1,17 +1,17 @@
 #include <zentrel/screenlib/pc_services.h>
 
 namespace zentrel {
-namespace {
+namespace detail {
 
-PcServices* installed = nullptr;
+PcServices* installed_pc_services = nullptr;
 
-}  // namespace
-
-PcServices& CurrentPcServices() {
-  if (installed == nullptr) UsePcServices(DefaultPcServices());
-  return *installed;
+PcServices& InstallDefaultPcServices() {
+  UsePcServices(DefaultPcServices());
+  return *installed_pc_services;
 }
 
-void UsePcServices(PcServices& services) { installed = &services; }
+}  // namespace detail
+
+void UsePcServices(PcServices& services) { detail::installed_pc_services = &services; }
 
 }  // namespace zentrel

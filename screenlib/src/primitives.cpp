@@ -100,12 +100,15 @@ void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t d
   uint8_t* to = DirectRun(video, destination, count, destination_step);
   const uint8_t* from = DirectRun(video, source, count, source_step);
   if (to != nullptr && from != nullptr) {
-    // The steps of a character or attribute image get loops of their own, which the compiler
-    // can vectorise; like the general loop they copy in order, so overlaps come out the same.
-    if (destination_step == 1 && source_step == 2) {
-      for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
+    // The steps of a character or attribute image get loops of their own. The gather reads
+    // ahead of its stores, so it takes only runs that do not overlap; the others go in order.
+    const auto t = reinterpret_cast<uintptr_t>(to);
+    const auto f = reinterpret_cast<uintptr_t>(from);
+    const bool apart = t + count <= f || f + 2 * uintptr_t{count} <= t;
+    if (destination_step == 1 && source_step == 2 && apart) {
+      GatherEveryOther(to, from, count);
     } else if (destination_step == 2 && source_step == 1) {
-      for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
+      ScatterEveryOther(to, from, count);
     } else {
       for (uint32_t i = 0; i < count; ++i) {
         *to = *from;

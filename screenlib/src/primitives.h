@@ -13,9 +13,11 @@
 // pieces.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "video_view.h"
 
@@ -115,11 +117,57 @@ inline bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t coun
   return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
 }
 
+// The loops over the bytes of a row or a column are unrolled, so that the loop's branch does
+// not hold back the stores; each goes in order, so overlapping runs come out as a byte loop's.
+
 // Every other byte from `to`, `count` of them: the characters or the attributes of a row.
-// Unrolled, so that the loop's branch does not hold back the stores.
 inline void StoreEveryOther(uint8_t* to, size_t count, uint8_t value) {
 #pragma GCC unroll 8
   for (size_t i = 0; i < count; ++i) to[2 * i] = value;
+}
+
+// `count` bytes `step` apart from `to`.
+inline void StoreApart(uint8_t* to, size_t count, uint8_t value, ptrdiff_t step) {
+#pragma GCC unroll 8
+  for (size_t i = 0; i < count; ++i, to += step) *to = value;
+}
+
+// Every other byte from `from` into `count` bytes side by side, between places that do not
+// overlap: a row's characters or attributes into an image of them, 16 at a time. No read
+// passes the run's last byte, from[2 × count - 2].
+inline void GatherEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
+  using Bytes16 = uint8_t __attribute__((vector_size(16)));
+  using Words8 = uint16_t __attribute__((vector_size(16)));
+  static_assert(std::endian::native == std::endian::little, "a word's low byte comes first");
+  if (count < 16) {
+    for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
+    return;
+  }
+  // The wanted bytes as the low bytes of 16 words, packed side by side.
+  const auto store16 = [&](size_t at, Words8 low, Words8 high) {
+    const auto low_bytes = reinterpret_cast<Bytes16>(low);
+    const auto high_bytes = reinterpret_cast<Bytes16>(high);
+    const Bytes16 packed = __builtin_shufflevector(low_bytes, high_bytes, 0, 2, 4, 6, 8, 10, 12, 14,
+                                                   16, 18, 20, 22, 24, 26, 28, 30);
+    std::memcpy(to + at, &packed, 16);
+  };
+  Words8 low, high;
+  for (size_t at = 0; at + 16 < count; at += 16) {
+    std::memcpy(&low, from + 2 * at, 16);
+    std::memcpy(&high, from + 2 * at + 16, 16);
+    store16(at, low & 0xFF, high & 0xFF);
+  }
+  // The last 16 end at the run's end: their upper half is read a byte early, the wanted bytes
+  // then in the high bytes of its words.
+  const size_t last = count - 16;
+  std::memcpy(&low, from + 2 * last, 16);
+  std::memcpy(&high, from + 2 * last + 15, 16);
+  store16(last, low & 0xFF, high >> 8);
+}
+
+// `count` bytes side by side into every other byte from `to`.
+inline void ScatterEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
 }
 
 inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_t count,
@@ -130,7 +178,7 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
     } else if (step == 2) {
       StoreEveryOther(to, count, value);
     } else {
-      for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
+      StoreApart(to, count, value, step);
     }
   } else {
     for (uint32_t i = 0; i < count; ++i) {
@@ -140,15 +188,24 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
+// A cell as the 16-bit word whose bytes lie in memory as the character, then the attribute.
+// Made in a register: built from a byte array, the word is pieced together a byte at a time.
+inline uint16_t CellWord(uint8_t character, uint8_t attribute) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<uint16_t>(attribute << 8 | character);
+  } else {
+    return static_cast<uint16_t>(character << 8 | attribute);
+  }
+}
+
+inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
+
 // `count` cells side by side from `to`, stored 16 bytes at a time: as fast as the loop of 16-bit
 // stores a compiler vectorises, whatever the optimisation level.
 inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute) {
   using Cells8 = uint16_t __attribute__((vector_size(16)));
-  const uint8_t cell[2] = {character, attribute};
-  uint16_t word;
-  std::memcpy(&word, cell, 2);
   // A vector plus a scalar: the cell in every lane, in one broadcast.
-  const Cells8 cells = Cells8{} + word;
+  const Cells8 cells = Cells8{} + CellWord(character, attribute);
   uint8_t* const end = to + 2 * size_t{count};
   for (; end - to >= 64; to += 64) {
     for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);
@@ -157,35 +214,59 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
 }
 
-// `count` cells `step` bytes apart from `to` (a column), each stored whole. The bytes come as
-// arguments, so no store can make the compiler fetch them again.
-inline void StoreCellsApart(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute,
-                            ptrdiff_t step) {
-  const uint8_t cell[2] = {character, attribute};
-  for (uint32_t i = 0; i < count; ++i, to += step) std::memcpy(to, cell, 2);
+// `count` cells side by side from `to`: the characters from `text`, which lies elsewhere, each
+// with `attribute`.
+inline void StoreText(uint8_t* __restrict to, const uint8_t* __restrict text, size_t count,
+                      uint8_t attribute) {
+  for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, CellWord(text[i], attribute));
 }
 
-// Copies `bytes` bytes between places that do not overlap, a short row 16 at a time: a call to
-// the C library's memcpy costs about as much as copying one.
-inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
-  using Bytes16 = uint8_t __attribute__((vector_size(16)));
-  // A long row is worth the call: the C library's copy loads ahead of its stores.
-  if (bytes >= 128) {
-    std::memcpy(to, from, bytes);
-    return;
+// `count` cells `step` bytes apart from `to` (a column), each stored whole.
+inline void StoreCellsApart(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute,
+                            ptrdiff_t step) {
+  const uint16_t cell = CellWord(character, attribute);
+#pragma GCC unroll 8
+  for (uint32_t i = 0; i < count; ++i, to += step) StoreCell(to, cell);
+}
+
+// Copies a row of `bytes` bytes, at least 16 and at most 16 × kChunks, between places that do
+// not overlap: 16 bytes at a time, the last 16 ending at the row's end.
+template <size_t kChunks>
+struct ChunkCopy {
+  size_t bytes;
+  void operator()(uint8_t* to, const uint8_t* from) const {
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    const auto copy16 = [&](size_t at) {
+      Bytes16 chunk;
+      std::memcpy(&chunk, from + at, 16);
+      std::memcpy(to + at, &chunk, 16);
+    };
+#pragma GCC unroll 16
+    for (size_t i = 0; i + 1 < kChunks; ++i) copy16(16 * i);
+    copy16(bytes - 16);
   }
-  const auto copy16 = [&](size_t at) {
-    Bytes16 chunk;
-    std::memcpy(&chunk, from + at, 16);
-    std::memcpy(to + at, &chunk, 16);
-  };
+};
+
+template <typename Rows, size_t... kLess>
+void WithChunkCopy(size_t chunks, size_t bytes, Rows& rows, std::index_sequence<kLess...>) {
+  (void)((chunks == kLess + 1 && (rows(ChunkCopy<kLess + 1>{bytes}), true)) || ...);
+}
+
+// Calls `rows(copy)` once, `copy(to, from)` copying `bytes` bytes between places that do not
+// overlap, made for that length: a rectangle's rows then go without a call or a choice per row.
+// Up to 256 bytes go through registers; the C library's call would cost about as much.
+template <typename Rows>
+void WithRowCopy(size_t bytes, Rows rows) {
+  constexpr size_t kMaxChunks = 16;
   if (bytes < 16) {
-    for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
-    return;
+    rows([bytes](uint8_t* to, const uint8_t* from) {
+      for (size_t i = 0; i < bytes; ++i) to[i] = from[i];
+    });
+  } else if (bytes > 16 * kMaxChunks) {
+    rows([bytes](uint8_t* to, const uint8_t* from) { std::memcpy(to, from, bytes); });
+  } else {
+    WithChunkCopy((bytes + 15) / 16, bytes, rows, std::make_index_sequence<kMaxChunks>());
   }
-  // Whole chunks, then the last 16 bytes, which may cover some of them again.
-  for (size_t at = 0; at + 16 < bytes; at += 16) copy16(at);
-  copy16(bytes - 16);
 }
 
 // Copies byte by byte, in order, as the CPU would: runs that leave the buffer or step unevenly.

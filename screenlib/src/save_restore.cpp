@@ -29,13 +29,15 @@ struct Frame {
   uint32_t Height() const { return uint32_t{bottom} - top + 1; }
 };
 
+// Which way a frame copy goes: out of video memory into the caller's image, or back.
+enum class Way { kGet, kPut };
+
 // One row of the rectangle at a time: `copy_row(video_offset, buffer, bytes, step)` through the
-// primitives, or on the direct path `bulk_row(video_row, buffer, bytes, step)` in memory when
-// every row lies in the buffer and the caller's buffer lies outside video memory. Both give the
-// buffer position after the row.
-template <typename CopyRow, typename BulkRow>
-void CopyFrame(VideoView& video, const Frame& frame, Image image, uint8_t* buffer, CopyRow copy_row,
-               BulkRow bulk_row) {
+// primitives, giving the buffer position after the row; or on the direct path, when every row
+// lies in the buffer and the caller's buffer lies outside video memory, in memory.
+template <typename CopyRow>
+void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8_t* buffer,
+               CopyRow copy_row) {
   const Frame f = frame.Ordered();
   const uint16_t width = static_cast<uint16_t>(f.Width());
   const uint16_t row_bytes = image == Image::kCell ? Add(width, width) : width;
@@ -46,11 +48,31 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, uint8_t* buffe
   const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
   if (row_bytes > 0 && !video.Overlaps(buffer, size_t{row_bytes} * height)) {
     const uint32_t video_bytes = video_step == 1 ? row_bytes : 2u * row_bytes - 1;
-    uint8_t* image_row = buffer;
-    const auto copy = [&](uint8_t* row) {
-      image_row = bulk_row(row, image_row, row_bytes, video_step);
+    bool done = false;
+    const auto in_bulk = [&](auto copy_bytes) {
+      // Locals of their own, so that the row loop keeps them in registers: its stores could
+      // change anything the loop reaches through memory.
+      const size_t bytes = row_bytes;
+      const bool get = way == Way::kGet;
+      uint8_t* image_row = buffer;
+      done = InBulk(video, row_start, height, row_distance, video_bytes, 1, row_bytes,
+                    [&](uint8_t* row) {
+                      if (get) {
+                        copy_bytes(image_row, row);
+                      } else {
+                        copy_bytes(row, image_row);
+                      }
+                      image_row += bytes;
+                    });
     };
-    if (InBulk(video, row_start, height, row_distance, video_bytes, 1, row_bytes, copy)) return;
+    if (video_step == 1) {
+      WithRowCopy(row_bytes, in_bulk);
+    } else if (way == Way::kGet) {
+      in_bulk([&](uint8_t* to, const uint8_t* from) { GatherEveryOther(to, from, row_bytes); });
+    } else {
+      in_bulk([&](uint8_t* to, const uint8_t* from) { ScatterEveryOther(to, from, row_bytes); });
+    }
+    if (done) return;
   }
   for (uint32_t r = 0; r < height; ++r) {
     buffer = copy_row(row_start, buffer, row_bytes, video_step);
@@ -61,38 +83,20 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, uint8_t* buffe
 void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
   if (!InTextMode()) return;
   VideoView video(RoutineSettings::Current());
-  CopyFrame(
-      video, frame, image, buffer,
-      [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
-        return GetBytesSync(video, to, from, bytes, step).destination;
-      },
-      [](const uint8_t* from, uint8_t* to, size_t bytes, int16_t step) {
-        if (step == 1) {
-          CopyRow(to, from, bytes);
-        } else {
-          for (size_t i = 0; i < bytes; ++i) to[i] = from[2 * i];
-        }
-        return to + bytes;
-      });
+  CopyFrame(video, frame, image, Way::kGet, buffer,
+            [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
+              return GetBytesSync(video, to, from, bytes, step).destination;
+            });
 }
 
 // The source side of a put is only read; the primitives take one pointer type for both sides.
 void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
   if (!InTextMode()) return;
   VideoView video(RoutineSettings::Current());
-  CopyFrame(
-      video, frame, image, const_cast<uint8_t*>(buffer),
-      [&](uint16_t to, uint8_t* from, uint16_t bytes, int16_t step) {
-        return PutBytesSync(video, to, BytePlace::Memory(from), bytes, step, 1).source.memory;
-      },
-      [](uint8_t* to, uint8_t* from, size_t bytes, int16_t step) {
-        if (step == 1) {
-          CopyRow(to, from, bytes);
-        } else {
-          for (size_t i = 0; i < bytes; ++i) to[2 * i] = from[i];
-        }
-        return from + bytes;
-      });
+  CopyFrame(video, frame, image, Way::kPut, const_cast<uint8_t*>(buffer),
+            [&](uint16_t to, uint8_t* from, uint16_t bytes, int16_t step) {
+              return PutBytesSync(video, to, BytePlace::Memory(from), bytes, step, 1).source.memory;
+            });
 }
 
 // The run's 2 × count bytes, 16-bit as the mover's count is.

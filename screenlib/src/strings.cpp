@@ -30,10 +30,7 @@ void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t le
   // as the attribute fill and the character copy below.
   uint8_t* cells = video.synchronised() ? nullptr : video.Rows(start, 1, 0, 2u * length);
   if (cells != nullptr && !video.Overlaps(reinterpret_cast<const uint8_t*>(text), length)) {
-    for (size_t i = 0; i < length; ++i) {
-      cells[2 * i] = static_cast<uint8_t>(text[i]);
-      cells[2 * i + 1] = attribute;
-    }
+    zentrel::detail::StoreText(cells, reinterpret_cast<const uint8_t*>(text), length, attribute);
     video.PointerHidden(2);
     video.Accessed(length, 1, 2);
     return;

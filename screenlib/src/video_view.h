@@ -125,7 +125,12 @@ class VideoView {
     uint32_t records = 0;
     for (const VideoAccessRun& run : group) {
       if (run.count == 0 || run.times == 0) continue;
-      backlog_.runs[backlog_.run_count + records] = run;
+      // Field by field: a copy of the whole record would load the list's fields, just stored
+      // one by one, as one word, which the CPU cannot forward from the stores.
+      VideoAccessRun& record = backlog_.runs[backlog_.run_count + records];
+      record.count = run.count;
+      record.width = run.width;
+      record.times = run.times;
       ++records;
     }
     if (records == 0) return;

@@ -297,6 +297,24 @@ TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
   }
 }
 
+// The bulk copies against the byte loops they stand for, on runs that end where the memory
+// ends, so that a read past the run shows (the sanitizers see it).
+TEST(BulkCopies, MatchTheByteLoops) {
+  for (size_t count : {1, 15, 16, 17, 31, 32, 33, 80, 255, 256, 257, 300}) {
+    std::vector<uint8_t> run(2 * count - 1);
+    std::iota(run.begin(), run.end(), uint8_t{1});
+    std::vector<uint8_t> gathered(count), expected(count);
+    detail::GatherEveryOther(gathered.data(), run.data(), count);
+    for (size_t i = 0; i < count; ++i) expected[i] = run[2 * i];
+    EXPECT_EQ(gathered, expected) << count;
+
+    std::vector<uint8_t> copied(count);
+    const std::vector<uint8_t> source(run.begin(), run.begin() + count);
+    detail::WithRowCopy(count, [&](auto copy) { copy(copied.data(), source.data()); });
+    EXPECT_EQ(copied, source) << count;
+  }
+}
+
 // Calls that leave their work in the backlog: the beam, the mouse and the cycles read between
 // any two calls, through every reader, count each run as if it had been noted on its own.
 TEST(Backlog, EveryReaderSeesTheWorkUpToNow) {

@@ -127,8 +127,10 @@ template <typename Unit>
     } else if (period <= kMaxPeriod && times >= 2 * period &&
                start + 2 * period_length <= kVisibleLinesEnd) {
       const uint32_t in_lines = std::min(times, (kVisibleLinesEnd - start) / unit_length);
-      // The snow of the first units of a period, as a running sum.
-      decltype(unit(place)) period_snow[kMaxPeriod + 1] = {0};
+      // The snow of the first units of a period, as a running sum. Only what the loop writes is
+      // set: clearing the whole array costs more than counting a short period.
+      decltype(unit(place)) period_snow[kMaxPeriod + 1];
+      period_snow[0] = 0;
       for (uint32_t u = 0; u < period; ++u) period_snow[u + 1] = period_snow[u] + unit(place);
       snow += uint64_t{in_lines / period} * period_snow[period] + period_snow[in_lines % period];
       times -= in_lines;
@@ -173,7 +175,7 @@ struct Counted {
 // with the place passed by value: the loop over plain records keeps its place in registers.
 [[gnu::noinline]] Counted RepeatSnow(const zentrel::VideoAccessRun& repeat, BeamPlace place) {
   const zentrel::VideoAccessRun* const group = &repeat - repeat.count;
-  const auto group_snow = [&](BeamPlace& at) {
+  const auto group_snow = [&](BeamPlace & at) __attribute__((always_inline)) {
     uint64_t snow = 0;
     for (const zentrel::VideoAccessRun* run = group; run != &repeat; ++run) {
       if (run->count != 0) snow += RecordSnow(*run, at);

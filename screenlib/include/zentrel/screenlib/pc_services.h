@@ -238,8 +238,17 @@ class PcServices {
   bool allows_video_backlog_ = false;
 };
 
+namespace detail {
+extern PcServices* installed_pc_services;
+PcServices& InstallDefaultPcServices();
+}  // namespace detail
+
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().
-PcServices& CurrentPcServices();
+// Inline: every routine starts here.
+inline PcServices& CurrentPcServices() {
+  PcServices* const installed = detail::installed_pc_services;
+  return installed != nullptr ? *installed : detail::InstallDefaultPcServices();
+}
 
 // The services of a program that installs none. The virtual PC library supplies a headless
 // virtual PC with a colour adapter in mode 3; a program that links no virtual PC supplies its
