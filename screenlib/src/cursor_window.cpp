@@ -90,17 +90,18 @@ void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   }
   frame_row(bottom, f.corners[2], f.corners[3]);
   // As the fills make them: a row's corner, attributes, edge and corner; then each side's
-  // characters and attributes, right side first.
-  const auto row_runs = [&] {
-    video.Accessed(1, 1);
-    video.Accessed(width + 2, 1);
-    video.Accessed(width, 1);
-    video.Accessed(1, 1);
-  };
+  // characters and attributes, right side first; then the bottom row as the top.
+  const uint32_t row_attributes = width + 2u;
   video.PointerHidden(12);
-  row_runs();
-  video.Accessed(height, 1, 4);
-  row_runs();
+  video.AccessedRuns({{1, 1, 1},
+                      {row_attributes, 1, 1},
+                      {width, 1, 1},
+                      {1, 1, 1},
+                      {height, 1, 4},
+                      {1, 1, 1},
+                      {row_attributes, 1, 1},
+                      {width, 1, 1},
+                      {1, 1, 1}});
 }
 
 }  // namespace

@@ -203,9 +203,10 @@ inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
 // `count` cells side by side from `to`, stored 16 bytes at a time: as fast as the loop of 16-bit
 // stores a compiler vectorises, whatever the optimisation level.
 inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t attribute) {
-  using Cells8 = uint16_t __attribute__((vector_size(16)));
-  // A vector plus a scalar: the cell in every lane, in one broadcast.
-  const Cells8 cells = Cells8{} + CellWord(character, attribute);
+  using Pairs4 = uint32_t __attribute__((vector_size(16)));
+  // A vector plus a scalar puts the scalar in every lane: two cells to a lane, so the
+  // compiler moves a whole 32-bit register in (a 16-bit one it would pass through memory).
+  const Pairs4 cells = Pairs4{} + uint32_t{CellWord(character, attribute)} * 0x10001u;
   uint8_t* const end = to + 2 * size_t{count};
   for (; end - to >= 64; to += 64) {
     for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);

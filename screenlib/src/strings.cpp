@@ -3,6 +3,8 @@
 #include <zentrel/screenlib/strings.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <cstring>
+
 #include "primitives.h"
 #include "words.h"
 
@@ -14,11 +16,10 @@ using zentrel::detail::BytePlace;
 
 constexpr uint16_t kMaxTextLength = 255;
 
-// Bytes before the NUL, looking at no more than kMaxTextLength + 1 bytes.
+// Bytes before the NUL, looking at no more than kMaxTextLength bytes: the C library's scan,
+// many bytes at a time.
 uint16_t TextLength(const char* text) {
-  uint16_t length = 0;
-  while (length < kMaxTextLength && text[length] != '\0') ++length;
-  return length;
+  return static_cast<uint16_t>(strnlen(text, kMaxTextLength));
 }
 
 // Writes the text's cells from `start`; the routine's copies of SnowCheck and VideoMode decide

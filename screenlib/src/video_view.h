@@ -99,22 +99,27 @@ class VideoView {
   void PointerHidden(uint32_t operations = 1) { backlog_.pointer_pairs += operations; }
   // `times` runs of `count` accesses of `width` bytes on the direct path, one after another.
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
-    if (count == 0 || times == 0) return;
-    uint32_t run = backlog_.run_count;
-    if (run > 0) {
-      // Runs like the last ones go into its record: the beam counts each of them alike.
-      VideoAccessRun& last = backlog_.runs[run - 1];
-      if (last.count == count && last.width == width && last.times <= UINT32_MAX - times) {
-        last.times += times;
-        return;
+    AccessedRuns({{count, width, times}});
+  }
+  // The runs of each record in turn, as Accessed notes them, in one step.
+  void AccessedRuns(std::initializer_list<VideoAccessRun> runs) {
+    if (backlog_.run_count + runs.size() > VideoBacklog::kMaxRuns) pc_.SettleVideoBacklog();
+    // The count stays local: the records' stores could change it for all the compiler knows.
+    uint32_t records = backlog_.run_count;
+    for (const VideoAccessRun& run : runs) {
+      if (run.count == 0 || run.times == 0) continue;
+      if (records > 0) {
+        // Runs like the last ones go into its record: the beam counts each of them alike.
+        VideoAccessRun& last = backlog_.runs[records - 1];
+        if (last.count == run.count && last.width == run.width &&
+            last.times <= UINT32_MAX - run.times) {
+          last.times += run.times;
+          continue;
+        }
       }
+      Put(records++, run);
     }
-    if (run == VideoBacklog::kMaxRuns) {
-      pc_.SettleVideoBacklog();
-      run = 0;
-    }
-    backlog_.runs[run] = {count, width, times};
-    backlog_.run_count = run + 1;
+    backlog_.run_count = records;
   }
   // `times` groups of runs one after another, each group the runs of `group` (each as
   // Accessed(count, width, times) would note it) in order.
@@ -125,12 +130,7 @@ class VideoView {
     uint32_t records = 0;
     for (const VideoAccessRun& run : group) {
       if (run.count == 0 || run.times == 0) continue;
-      // Field by field: a copy of the whole record would load the list's fields, just stored
-      // one by one, as one word, which the CPU cannot forward from the stores.
-      VideoAccessRun& record = backlog_.runs[backlog_.run_count + records];
-      record.count = run.count;
-      record.width = run.width;
-      record.times = run.times;
+      Put(backlog_.run_count + records, run);
       ++records;
     }
     if (records == 0) return;
@@ -140,6 +140,14 @@ class VideoView {
 
  private:
   bool InBuffer(int64_t index) const { return index >= 0 && index < size_; }
+  // Field by field: a copy of the whole record would load the list's fields, just stored one
+  // by one, as one word, which the CPU cannot forward from the stores.
+  void Put(uint32_t at, const VideoAccessRun& run) {
+    VideoAccessRun& record = backlog_.runs[at];
+    record.count = run.count;
+    record.width = run.width;
+    record.times = run.times;
+  }
   void Close() {
     if (pc_.allows_video_backlog() && ++backlog_.routines < VideoBacklog::kMaxRoutines) return;
     pc_.SettleVideoBacklog();

@@ -25,14 +25,33 @@ constexpr uint32_t DivideSmall(uint32_t x) {
   return static_cast<uint32_t>((uint64_t{x} * kFactor) >> kShift);
 }
 
+// Cycles of [0, cycle) of one frame during which the beam draws the visible area, for every
+// cycle of the frame, worked out when the program is compiled: a run's snow then costs a
+// lookup at its end instead of the arithmetic.
+class VisibleCycles {
+ public:
+  constexpr VisibleCycles() : before_() {
+    uint32_t cycle = 0;
+    for (uint32_t line = 0; line < T::kLinesPerFrame; ++line) {
+      const uint32_t lines_before = std::min(line, kVisibleLines) * kVisibleCyclesPerLine;
+      for (uint32_t in_line = 0; in_line < kCyclesPerLine; ++in_line, ++cycle) {
+        const uint32_t in_visible_line =
+            line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
+        before_[cycle] = static_cast<uint16_t>(lines_before + in_visible_line);
+      }
+    }
+  }
+  constexpr uint32_t Before(uint32_t cycle) const { return before_[cycle]; }
+
+ private:
+  static_assert(kVisibleCyclesPerFrame <= UINT16_MAX);
+  uint16_t before_[kCyclesPerFrame];
+};
+
+constinit const VisibleCycles kVisibleCycles;
+
 // Cycles of [0, cycle) of one frame during which the beam draws the visible area.
-uint32_t VisibleInFrame(uint32_t cycle) {
-  const uint32_t line = DivideSmall<kCyclesPerLine>(cycle);
-  const uint32_t in_line = cycle - line * kCyclesPerLine;
-  const uint32_t in_visible_line =
-      line < kVisibleLines ? std::min(in_line, kVisibleCyclesPerLine) : 0;
-  return std::min(line, kVisibleLines) * kVisibleCyclesPerLine + in_visible_line;
-}
+uint32_t VisibleInFrame(uint32_t cycle) { return kVisibleCycles.Before(cycle); }
 
 uint8_t StatusInFrame(uint32_t cycle) {
   const uint32_t line = cycle / kCyclesPerLine;
@@ -72,12 +91,16 @@ template <uint32_t cost>
   if (length < kCyclesPerFrame) {
     // Passes at most one frame's end: all in 32 bits.
     uint32_t end = place.cycle + static_cast<uint32_t>(length);
-    const uint32_t wrapped = end >= kCyclesPerFrame ? 1 : 0;
-    end -= wrapped * kCyclesPerFrame;
+    uint32_t visible = 0u - place.visible;  // the visible cycles before the end are added below
+    if (end >= kCyclesPerFrame) [[unlikely]] {
+      end -= kCyclesPerFrame;
+      ++place.frames;
+      visible += kVisibleCyclesPerFrame;
+    }
     const uint32_t visible_end = VisibleInFrame(end);
-    const uint32_t visible = wrapped * kVisibleCyclesPerFrame + visible_end - place.visible;
-    place = {place.frames + wrapped, end, visible_end};
-    return DivideSmall<cost>(visible + cost - 1);
+    place.cycle = end;
+    place.visible = visible_end;
+    return DivideSmall<cost>(visible + visible_end + cost - 1);
   }
   const uint64_t end = place.cycle + length;
   const uint64_t frames_passed = end / kCyclesPerFrame;
