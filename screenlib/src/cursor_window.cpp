@@ -93,15 +93,10 @@ void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   // characters and attributes, right side first; then the bottom row as the top.
   const uint32_t row_attributes = width + 2u;
   video.PointerHidden(12);
-  video.AccessedRuns({{1, 1, 1},
-                      {row_attributes, 1, 1},
-                      {width, 1, 1},
-                      {1, 1, 1},
-                      {height, 1, 4},
-                      {1, 1, 1},
-                      {row_attributes, 1, 1},
-                      {width, 1, 1},
-                      {1, 1, 1}});
+  const zentrel::VideoAccessRun runs[] = {
+      {1, 1, 1}, {row_attributes, 1, 1}, {width, 1, 1}, {1, 1, 1}, {height, 1, 4},
+      {1, 1, 1}, {row_attributes, 1, 1}, {width, 1, 1}, {1, 1, 1}};
+  video.AccessedRuns(runs);
 }
 
 }  // namespace

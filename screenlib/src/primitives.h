@@ -212,6 +212,13 @@ inline void StoreCells(uint8_t* to, uint32_t count, uint8_t character, uint8_t a
     for (int i = 0; i < 64; i += 16) std::memcpy(to + i, &cells, 16);
   }
   for (; end - to >= 16; to += 16) std::memcpy(to, &cells, 16);
+  if (to == end) return;
+  // The last few cells: 16 bytes ending at the run's end, over cells already stored with the
+  // same pattern, when the run is that long.
+  if (count >= 8) {
+    std::memcpy(end - 16, &cells, 16);
+    return;
+  }
   for (; to < end; to += 2) std::memcpy(to, &cells, 2);
 }
 
@@ -249,7 +256,8 @@ struct ChunkCopy {
 };
 
 template <typename Rows, size_t... kLess>
-void WithChunkCopy(size_t chunks, size_t bytes, Rows& rows, std::index_sequence<kLess...>) {
+[[gnu::always_inline]] inline void WithChunkCopy(size_t chunks, size_t bytes, Rows& rows,
+                                                 std::index_sequence<kLess...>) {
   (void)((chunks == kLess + 1 && (rows(ChunkCopy<kLess + 1>{bytes}), true)) || ...);
 }
 
@@ -257,7 +265,7 @@ void WithChunkCopy(size_t chunks, size_t bytes, Rows& rows, std::index_sequence<
 // overlap, made for that length: a rectangle's rows then go without a call or a choice per row.
 // Up to 256 bytes go through registers; the C library's call would cost about as much.
 template <typename Rows>
-void WithRowCopy(size_t bytes, Rows rows) {
+[[gnu::always_inline]] inline void WithRowCopy(size_t bytes, Rows rows) {
   constexpr size_t kMaxChunks = 16;
   if (bytes < 16) {
     rows([bytes](uint8_t* to, const uint8_t* from) {

@@ -99,24 +99,35 @@ class VideoView {
   void PointerHidden(uint32_t operations = 1) { backlog_.pointer_pairs += operations; }
   // `times` runs of `count` accesses of `width` bytes on the direct path, one after another.
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
-    AccessedRuns({{count, width, times}});
+    const VideoAccessRun runs[] = {{count, width, times}};
+    AccessedRuns(runs);
   }
-  // The runs of each record in turn, as Accessed notes them, in one step.
-  void AccessedRuns(std::initializer_list<VideoAccessRun> runs) {
-    if (backlog_.run_count + runs.size() > VideoBacklog::kMaxRuns) pc_.SettleVideoBacklog();
+  // The runs of each record in turn, as Accessed notes them, in one step. The first joins the
+  // backlog's last record when their runs are alike, as a routine called again and again
+  // makes them; the beam counts runs alike the same in one record or in several, so the
+  // others are not compared.
+  // An array, not a list: its length is known, so the loop unrolls and the checks on the
+  // records a caller writes as constants fall away.
+  template <size_t kRuns>
+  [[gnu::always_inline]] void AccessedRuns(const VideoAccessRun (&runs)[kRuns]) {
+    static_assert(kRuns <= VideoBacklog::kMaxRuns);
+    if (backlog_.run_count + kRuns > VideoBacklog::kMaxRuns) pc_.SettleVideoBacklog();
     // The count stays local: the records' stores could change it for all the compiler knows.
     uint32_t records = backlog_.run_count;
+    bool first = true;
+#pragma GCC unroll 16
     for (const VideoAccessRun& run : runs) {
       if (run.count == 0 || run.times == 0) continue;
-      if (records > 0) {
-        // Runs like the last ones go into its record: the beam counts each of them alike.
+      if (first && records > 0) {
         VideoAccessRun& last = backlog_.runs[records - 1];
         if (last.count == run.count && last.width == run.width &&
             last.times <= UINT32_MAX - run.times) {
           last.times += run.times;
+          first = false;
           continue;
         }
       }
+      first = false;
       Put(records++, run);
     }
     backlog_.run_count = records;
