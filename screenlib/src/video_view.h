@@ -99,37 +99,31 @@ class VideoView {
   void PointerHidden(uint32_t operations = 1) { backlog_.pointer_pairs += operations; }
   // `times` runs of `count` accesses of `width` bytes on the direct path, one after another.
   void Accessed(uint32_t count, uint8_t width, uint32_t times = 1) {
+    if (count == 0 || times == 0) return;
     const VideoAccessRun runs[] = {{count, width, times}};
     AccessedRuns(runs);
   }
   // The runs of each record in turn, as Accessed notes them, in one step. The first joins the
   // backlog's last record when their runs are alike, as a routine called again and again
-  // makes them; the beam counts runs alike the same in one record or in several, so the
-  // others are not compared.
-  // An array, not a list: its length is known, so the loop unrolls and the checks on the
-  // records a caller writes as constants fall away.
+  // makes them; the others are stored as they come, even a record of no runs, which the PC
+  // counts as nothing: a comparison or a test each would cost more than the beam's look.
+  // An array, not a list: its length is known, so the loop unrolls.
   template <size_t kRuns>
   [[gnu::always_inline]] void AccessedRuns(const VideoAccessRun (&runs)[kRuns]) {
-    static_assert(kRuns <= VideoBacklog::kMaxRuns);
+    static_assert(kRuns > 0 && kRuns <= VideoBacklog::kMaxRuns);
     if (backlog_.run_count + kRuns > VideoBacklog::kMaxRuns) pc_.SettleVideoBacklog();
     // The count stays local: the records' stores could change it for all the compiler knows.
     uint32_t records = backlog_.run_count;
-    bool first = true;
-#pragma GCC unroll 16
-    for (const VideoAccessRun& run : runs) {
-      if (run.count == 0 || run.times == 0) continue;
-      if (first && records > 0) {
-        VideoAccessRun& last = backlog_.runs[records - 1];
-        if (last.count == run.count && last.width == run.width &&
-            last.times <= UINT32_MAX - run.times) {
-          last.times += run.times;
-          first = false;
-          continue;
-        }
-      }
-      first = false;
-      Put(records++, run);
+    const VideoAccessRun& first = runs[0];
+    VideoAccessRun* const last = records > 0 ? &backlog_.runs[records - 1] : nullptr;
+    if (last != nullptr && last->count == first.count && last->width == first.width &&
+        last->times <= UINT32_MAX - first.times) {
+      last->times += first.times;
+    } else {
+      Put(records++, first);
     }
+#pragma GCC unroll 16
+    for (size_t i = 1; i < kRuns; ++i) Put(records++, runs[i]);
     backlog_.run_count = records;
   }
   // `times` groups of runs one after another, each group the runs of `group` (each as

@@ -250,6 +250,14 @@ TEST(DirectPath, NotesEveryRunAsTheByteLoopsMadeIt) {
        {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}},
        6},
       {"ColorMsg", [] { ColorMsg(1, 1, 0x70, "abc"); }, {{3, 1}, {3, 1}}, 2},
+      // No edge between the corners: its runs of no accesses leave nothing in the log.
+      {"FrameWin narrow",
+       [] {
+         SetWin(1, 1, 2, 3);
+         FrameWin('a', 'b', 'c', 'd', '-', '|', 0x07);
+       },
+       {{1, 1}, {2, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 1}},
+       12},
   };
   for (const auto& c : cases) {
     VirtualScreen screen;

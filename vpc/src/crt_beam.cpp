@@ -188,10 +188,12 @@ template <uint32_t cost>
                         : SnowOfRuns<T::kByteAccessCycles>(place, run.count, run.times);
 }
 
-// The snow of the runs and where the beam is after them.
+// The snow of the runs and where the beam is after them; and, where the runs were counted as
+// they went, their accesses.
 struct Counted {
   BeamPlace place;
   uint64_t snow;
+  uint64_t accesses = 0;
 };
 
 // The group of records a repeat makes again, `repeat.times` over from `place`. Out of line and
@@ -207,25 +209,37 @@ struct Counted {
   };
   const uint64_t length = zentrel::WeighVideoAccesses(
       group, repeat.count, [](uint8_t width) { return T::AccessCycles(width); });
+  const uint64_t accesses =
+      zentrel::WeighVideoAccesses(group, repeat.count, [](uint8_t) { return 1; });
   const uint64_t snow = SnowOfUnits(place, length, repeat.times, group_snow);
-  return {place, snow};
+  return {place, snow, accesses * repeat.times};
 }
 
-// The runs without a log. The place is a local nothing else sees, so it stays in registers.
+// The runs without a log, counted as they go. The place is a local nothing else sees, so it
+// stays in registers.
 [[gnu::always_inline]] inline Counted QuietSnow(const zentrel::VideoAccessRun* runs,
                                                 uint32_t run_count, BeamPlace place) {
   uint64_t snow = 0;
+  uint64_t accesses = 0;
   for (const zentrel::VideoAccessRun* run = runs; run != runs + run_count; ++run) {
+    // One run of bytes, the commonest record, straight to its snow (none for a count of 0).
+    if (run->width == 1 && run->times == 1) {
+      snow += RunSnow<T::kByteAccessCycles>(place, run->count);
+      accesses += run->count;
+      continue;
+    }
     if (run->count == 0 || run->times == 0) continue;
     if (run->repeats()) {
       const Counted repeated = RepeatSnow(*run, place);
       place = repeated.place;
       snow += repeated.snow;
+      accesses += repeated.accesses;
       continue;
     }
     snow += RecordSnow(*run, place);
+    accesses += uint64_t{run->count} * run->times;
   }
-  return {place, snow};
+  return {place, snow, accesses};
 }
 
 // Each run in turn, with its entry in the log.
@@ -286,14 +300,18 @@ uint8_t CrtBeam::ReadStatus() {
 void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
                      bool interrupts_disabled) {
   CatchUp();
-  const uint64_t accesses = zentrel::WeighVideoAccesses(runs, run_count, [](uint8_t) { return 1; });
   const BeamPlace start = BeamPlace::In(frames_, cycle_);
-  const Counted counted = logging_ ? LoggedSnow(runs, run_count, start, interrupts_disabled, log_)
-                                   : QuietSnow(runs, run_count, start);
+  Counted counted;
+  if (logging_) {
+    counted = LoggedSnow(runs, run_count, start, interrupts_disabled, log_);
+    counted.accesses = zentrel::WeighVideoAccesses(runs, run_count, [](uint8_t) { return 1; });
+  } else {
+    counted = QuietSnow(runs, run_count, start);
+  }
   frames_ = counted.place.frames;
   cycle_ = counted.place.cycle;
   snow_ += counted.snow;
-  accesses_ += accesses;
+  accesses_ += counted.accesses;
 }
 
 void CrtBeam::ClearCounters() {
