@@ -117,8 +117,8 @@ inline bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t coun
   return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
 }
 
-// The loops over the bytes of a row or a column are unrolled, so that the loop's branch does
-// not hold back the stores; each goes in order, so overlapping runs come out as a byte loop's.
+// The two fills of bytes apart are unrolled, so that the loop's branch does not hold back the
+// stores.
 
 // Every other byte from `to`, `count` of them: the characters or the attributes of a row.
 inline void StoreEveryOther(uint8_t* to, size_t count, uint8_t value) {
@@ -165,7 +165,8 @@ inline void GatherEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
   store16(last, low & 0xFF, high >> 8);
 }
 
-// `count` bytes side by side into every other byte from `to`.
+// `count` bytes side by side into every other byte from `to`, in order, so that overlapping
+// runs come out as the byte loop's.
 inline void ScatterEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
   for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
 }
