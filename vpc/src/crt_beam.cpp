@@ -297,9 +297,10 @@ uint8_t CrtBeam::ReadStatus() {
   return status;
 }
 
-void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
-                     bool interrupts_disabled) {
+uint64_t CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
+                         bool interrupts_disabled) {
   CatchUp();
+  const uint64_t before = frames_ * T::kCyclesPerFrame + cycle_;
   const BeamPlace start = BeamPlace::In(frames_, cycle_);
   Counted counted;
   if (logging_) {
@@ -312,6 +313,7 @@ void CrtBeam::Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
   cycle_ = counted.place.cycle;
   snow_ += counted.snow;
   accesses_ += counted.accesses;
+  return frames_ * T::kCyclesPerFrame + cycle_ - before;
 }
 
 void CrtBeam::ClearCounters() {

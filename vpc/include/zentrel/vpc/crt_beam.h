@@ -61,14 +61,16 @@ class CrtBeam {
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
   uint8_t ReadStatus();
 
-  // Advances the clock by `count` accesses and counts those that met the visible area.
-  void Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
+  // Advances the clock by `count` accesses and counts those that met the visible area; gives
+  // the cycles they took.
+  uint64_t Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
     const zentrel::VideoAccessRun run = {count, width, 1};
-    Access(&run, 1, interrupts_disabled);
+    return Access(&run, 1, interrupts_disabled);
   }
   // The same for runs made back to back (each record `times` over, a repeat making its group
   // again), each counted as a run of its own.
-  void Access(const zentrel::VideoAccessRun* runs, uint32_t run_count, bool interrupts_disabled);
+  uint64_t Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
+                  bool interrupts_disabled);
 
   uint64_t snow() const {
     CatchUp();

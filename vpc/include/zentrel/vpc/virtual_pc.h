@@ -183,9 +183,7 @@ class VirtualPc final : public zentrel::PcServices {
     if (work.run_count == 0) return;
     if (adapter_ == AdapterKind::kColour) {
       // The beam's clock moves by the accesses' cycles: no second pass over the runs.
-      const uint64_t before = beam_.clock();
-      beam_.Access(work.runs, work.run_count, !interrupts_enabled_);
-      Spend(beam_.clock() - before);
+      Spend(beam_.Access(work.runs, work.run_count, !interrupts_enabled_));
     } else {
       Spend(AccessCycles(work));
     }
