@@ -357,6 +357,21 @@ TEST(Backlog, EveryReaderSeesTheWorkUpToNow) {
   }
 }
 
+// The status port, read without the backlog being taken first, answers from where the beam is
+// after the work before it.
+TEST(Backlog, TheStatusPortSeesTheWorkBeforeIt) {
+  VirtualScreen screen;
+  SnowCheck = 0;
+  screen.pc().beam().set_clock(12345);  // visible; 100 byte accesses later, a horizontal retrace
+  zentrel::vpc::CrtBeam replay;
+  replay.set_clock(12345);
+  FillRowChar(1, 1, 100, 'x');
+  replay.Access(100, 1, false);
+  const uint8_t status = replay.ReadStatus();
+  EXPECT_EQ(status, kStatusDisplayInactive);
+  EXPECT_EQ(screen.pc().ReadPort(kCrtStatusPort), status);
+}
+
 // A PC that does not allow a backlog hears of each routine's work when the routine ends.
 TEST(Backlog, APcWithoutOneHearsOfEachRoutine) {
   struct Notes : zentrel::PcServices {

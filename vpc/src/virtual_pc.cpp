@@ -8,7 +8,7 @@ namespace zentrel::vpc {
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
   // Every service and every view of the accounting takes the backlog first.
   AllowVideoBacklog();
-  beam_.set_catch_up([this] { TakeVideoBacklog(); });
+  beam_.set_catch_up(video_backlog(), [this] { TakeVideoBacklog(); });
   SetVideoMode(StartupMode(adapter));
 }
 
@@ -37,8 +37,11 @@ TimeOfDay VirtualPc::ReadTimeOfDay() {
   return now;
 }
 
+// The one service that does not take the backlog first: the retrace waits read the port
+// thousands of times a call, and only the beam's status depends on the library's work, which
+// the beam brings in itself.
 uint8_t VirtualPc::ReadPort(uint16_t port) {
-  StartService(ServiceCosts::kPortAccessCycles);
+  Spend(ServiceCosts::kPortAccessCycles);
   ++port_reads_;
   switch (port) {
     case zentrel::kCrtStatusPort:

@@ -44,9 +44,12 @@ struct AccessRecord {
 
 class CrtBeam {
  public:
-  // Accesses the beam has yet to hear of may wait elsewhere (the PC's backlog of the library's
-  // work): `catch_up` brings them in, and every reading or change of the beam calls it first.
-  void set_catch_up(std::function<void()> catch_up) { catch_up_ = std::move(catch_up); }
+  // Accesses the beam has yet to hear of may wait in `pending` (the PC's backlog of the
+  // library's work): every reading or change of the beam first has `catch_up` bring them in.
+  void set_catch_up(const zentrel::VideoBacklog& pending, std::function<void()> catch_up) {
+    pending_ = &pending;
+    catch_up_ = std::move(catch_up);
+  }
 
   uint64_t clock() const {
     CatchUp();
@@ -96,10 +99,13 @@ class CrtBeam {
   void ClearCounters();
 
  private:
+  // Inline and called only for work that waits: the retrace waits read the status port
+  // thousands of times a call.
   void CatchUp() const {
-    if (catch_up_) catch_up_();
+    if (pending_ != nullptr && !pending_->empty()) catch_up_();
   }
 
+  const zentrel::VideoBacklog* pending_ = nullptr;
   std::function<void()> catch_up_;
   // The clock as whole frames and the cycle of the current one, as the beam works with it.
   uint64_t frames_ = 0;
