@@ -6,7 +6,8 @@
 namespace zentrel::vpc {
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
-  // Every service and every view of the accounting takes the backlog first.
+  // Every service but the status read, and every view of the accounting, takes the backlog
+  // first; the beam takes it itself before it answers.
   AllowVideoBacklog();
   beam_.set_catch_up(video_backlog(), [this] { TakeVideoBacklog(); });
   SetVideoMode(StartupMode(adapter));
