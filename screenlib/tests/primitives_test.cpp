@@ -372,6 +372,29 @@ TEST(Backlog, TheStatusPortSeesTheWorkBeforeIt) {
   EXPECT_EQ(screen.pc().ReadPort(kCrtStatusPort), status);
 }
 
+// A copy of a PC is a machine of its own: it starts from all the work done before, waiting
+// work included, and what is done on it afterwards is counted there alone.
+TEST(Backlog, ACopyOfThePcCountsTheWorkBeforeItAndItsOwn) {
+  VirtualScreen screen;
+  SnowCheck = 0;
+  zentrel::vpc::VirtualPc& pc = screen.pc();
+  pc.beam().set_clock(12345);
+  FillRowChar(1, 1, 100, 'x');  // waits in the backlog
+  zentrel::vpc::VirtualPc copy = pc;
+  EXPECT_EQ(copy.cycles(), pc.cycles());
+  EXPECT_EQ(copy.beam().clock(), pc.beam().clock());
+  EXPECT_GT(copy.beam().snow(), 0u);
+  EXPECT_EQ(copy.beam().snow(), pc.beam().snow());
+  EXPECT_EQ(copy.mouse().hides, pc.mouse().hides);
+
+  const uint64_t before = pc.beam().clock();
+  UsePcServices(copy);
+  FillRowChar(1, 1, 100, 'y');
+  UsePcServices(pc);
+  EXPECT_EQ(pc.beam().clock(), before);
+  EXPECT_EQ(copy.beam().clock(), before + 100 * zentrel::vpc::BeamTimings::kByteAccessCycles);
+}
+
 // A PC that does not allow a backlog hears of each routine's work when the routine ends.
 TEST(Backlog, APcWithoutOneHearsOfEachRoutine) {
   struct Notes : zentrel::PcServices {

@@ -285,8 +285,7 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
          VisibleInFrame(static_cast<uint32_t>(cycle - frames * kCyclesPerFrame));
 }
 
-uint8_t CrtBeam::ReadStatus() {
-  CatchUp();
+uint8_t CrtBeam::ReadStatusCaughtUp() {
   const uint8_t status = StatusInFrame(cycle_);
   cycle_ += T::kPortReadCycles;
   if (cycle_ >= kCyclesPerFrame) {

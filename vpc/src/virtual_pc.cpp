@@ -6,10 +6,8 @@
 namespace zentrel::vpc {
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
-  // Every service but the status read, and every view of the accounting, takes the backlog
-  // first; the beam takes it itself before it answers.
+  // Every service and every view of the accounting takes the backlog first.
   AllowVideoBacklog();
-  beam_.set_catch_up(video_backlog(), [this] { TakeVideoBacklog(); });
   SetVideoMode(StartupMode(adapter));
 }
 
@@ -38,16 +36,13 @@ TimeOfDay VirtualPc::ReadTimeOfDay() {
   return now;
 }
 
-// The one service that does not take the backlog first: the retrace waits read the port
-// thousands of times a call, and only the beam's status depends on the library's work, which
-// the beam brings in itself.
 uint8_t VirtualPc::ReadPort(uint16_t port) {
-  Spend(ServiceCosts::kPortAccessCycles);
+  StartService(ServiceCosts::kPortAccessCycles);
   ++port_reads_;
   switch (port) {
     case zentrel::kCrtStatusPort:
       // The monochrome adapter has no status register at 3DAh: an empty bus reads FFh.
-      return adapter_ == AdapterKind::kColour ? beam_.ReadStatus() : 0xFF;
+      return adapter_ == AdapterKind::kColour ? beam_.ReadStatusCaughtUp() : 0xFF;
     case zentrel::kSpeakerControlPort:
       return speaker_.ReadControl();
     default:

@@ -159,9 +159,19 @@ struct VideoBacklog {
 class PcServices {
  public:
   PcServices() = default;
-  // A PC is one machine: a copy would share its video memory and split its accounting.
-  PcServices(const PcServices&) = delete;
-  PcServices& operator=(const PcServices&) = delete;
+  // A copy is a machine of its own: the original's backlog is settled first, so both account
+  // for it, and the copy asks for its own video memory.
+  PcServices(const PcServices& other) : allows_video_backlog_(other.allows_video_backlog_) {
+    const_cast<PcServices&>(other).SettleVideoBacklog();
+  }
+  PcServices& operator=(const PcServices& other) {
+    if (this == &other) return *this;
+    const_cast<PcServices&>(other).SettleVideoBacklog();
+    video_memory_ = {};
+    video_backlog_ = {};
+    allows_video_backlog_ = other.allows_video_backlog_;
+    return *this;
+  }
   virtual ~PcServices() = default;
 
   // Video BIOS, interrupt 10h.
@@ -196,8 +206,9 @@ class PcServices {
   virtual void DisableInterrupts() = 0;  // CLI
   virtual void EnableInterrupts() = 0;   // STI
 
-  // The text video memory: kVideoMemorySize bytes from B000:0000, the same bytes for the PC's
-  // whole life. The library asks for it once and works on it directly.
+  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it once
+  // per routine and works on it directly; of a PC that allows a backlog it asks only once, and
+  // such a PC gives the same bytes for its whole life.
   virtual ByteView VideoMemory() = 0;
   // The CPU has just made these accesses to video memory, back to back after any made before.
   // On a real PC they take bus time and, on a colour adapter, disturb the picture while the beam
@@ -216,6 +227,7 @@ class PcServices {
 
   // --- What the library works on directly, reached without a call ---
   ByteView video_memory() {
+    if (!allows_video_backlog_) return VideoMemory();
     if (video_memory_.data() == nullptr) video_memory_ = VideoMemory();
     return video_memory_;
   }

@@ -42,13 +42,38 @@ struct AccessRecord {
   uint32_t snow;             // accesses that met the visible area
 };
 
+// How a beam brings in the accesses that wait in its PC's backlog. It belongs to the beam it
+// was set on: a copy of the beam has none (its PC is another), an assigned beam keeps its own;
+// either way the beam copied from catches up first, so the copy starts from its whole count.
+class BeamCatchUp {
+ public:
+  BeamCatchUp() = default;
+  BeamCatchUp(const BeamCatchUp& other) { other(); }
+  BeamCatchUp& operator=(const BeamCatchUp& other) {
+    other();
+    return *this;
+  }
+  void Set(const zentrel::VideoBacklog& pending, std::function<void()> catch_up) {
+    pending_ = &pending;
+    catch_up_ = std::move(catch_up);
+  }
+  // Inline and calling out only for work that waits: the retrace waits read the status port
+  // thousands of times a call.
+  void operator()() const {
+    if (pending_ != nullptr && !pending_->empty()) catch_up_();
+  }
+
+ private:
+  const zentrel::VideoBacklog* pending_ = nullptr;
+  std::function<void()> catch_up_;
+};
+
 class CrtBeam {
  public:
   // Accesses the beam has yet to hear of may wait in `pending` (the PC's backlog of the
   // library's work): every reading or change of the beam first has `catch_up` bring them in.
   void set_catch_up(const zentrel::VideoBacklog& pending, std::function<void()> catch_up) {
-    pending_ = &pending;
-    catch_up_ = std::move(catch_up);
+    catch_up_.Set(pending, std::move(catch_up));
   }
 
   uint64_t clock() const {
@@ -62,7 +87,13 @@ class CrtBeam {
   }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
-  uint8_t ReadStatus();
+  uint8_t ReadStatus() {
+    CatchUp();
+    return ReadStatusCaughtUp();
+  }
+  // The same for a PC that has just brought in its backlog itself: the retrace waits read the
+  // port thousands of times a call, and a second look at the backlog shows in their time.
+  uint8_t ReadStatusCaughtUp();
 
   // Advances the clock by `count` accesses and counts those that met the visible area; gives
   // the cycles they took.
@@ -99,14 +130,10 @@ class CrtBeam {
   void ClearCounters();
 
  private:
-  // Inline and called only for work that waits: the retrace waits read the status port
-  // thousands of times a call.
-  void CatchUp() const {
-    if (pending_ != nullptr && !pending_->empty()) catch_up_();
-  }
+  void CatchUp() const { catch_up_(); }
 
-  const zentrel::VideoBacklog* pending_ = nullptr;
-  std::function<void()> catch_up_;
+  // First: copied before the counts, so that they are complete.
+  BeamCatchUp catch_up_;
   // The clock as whole frames and the cycle of the current one, as the beam works with it.
   uint64_t frames_ = 0;
   uint32_t cycle_ = 0;

@@ -127,8 +127,13 @@ class VirtualPc final : public zentrel::PcServices {
 
   Keyboard& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
-  // The beam, the mouse driver and the cycles count the library's work up to now.
-  CrtBeam& beam() { return beam_; }
+  // The beam, the mouse driver and the cycles count the library's work up to now. The beam is
+  // handed out with the way to this PC's backlog, so that it catches up by itself while it is
+  // held (a copy of the PC has a beam of its own, which learns the way here).
+  CrtBeam& beam() {
+    beam_.set_catch_up(video_backlog(), [this] { TakeVideoBacklog(); });
+    return beam_;
+  }
   const MouseDriver& mouse() const {
     CatchUp();
     return mouse_;
