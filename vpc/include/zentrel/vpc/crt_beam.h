@@ -57,8 +57,7 @@ class BeamCatchUp {
     pending_ = &pending;
     catch_up_ = std::move(catch_up);
   }
-  // Inline and calling out only for work that waits: the retrace waits read the status port
-  // thousands of times a call.
+  // Inline and calling out only for work that waits: every reading of the beam comes here.
   void operator()() const {
     if (pending_ != nullptr && !pending_->empty()) catch_up_();
   }
