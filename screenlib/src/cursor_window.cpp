@@ -3,6 +3,8 @@
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <array>
+
 #include "primitives.h"
 #include "words.h"
 
@@ -28,75 +30,84 @@ struct WindowFrame {
   uint16_t height() const { return bottom - top - 1; }
 };
 
-// Through the primitives: each row its corners' characters, every cell's attribute and the edge
-// between; each column its characters and attributes; top row, right, left, bottom row.
-void DrawFrameInPieces(zentrel::detail::VideoView& video, const WindowFrame& f) {
+// One fill of a frame's bytes through FillBytesSync.
+struct FrameFill {
+  uint16_t offset;
+  uint16_t count;
+  uint8_t value;
+  int16_t step;
+};
+
+// The fills that draw a frame, in order: each row its corners' characters, every cell's attribute
+// and the edge between; each column its characters and attributes; top row, right, left, bottom
+// row.
+std::array<FrameFill, 12> FrameFills(const WindowFrame& f) {
   using zentrel::detail::CellOffset;
   const auto row_bytes = static_cast<int16_t>(VideoCols * 2);
-  auto fill = [&](uint16_t offset, uint16_t count, uint8_t value, int16_t step) {
-    zentrel::detail::FillBytesSync(video, offset, count, value, step);
-  };
-  auto frame_row = [&](uint8_t row, uint8_t first_corner, uint8_t last_corner) {
-    const uint16_t start = CellOffset(f.left, row);
-    fill(start, 1, first_corner, 2);
-    fill(start + 1, f.width() + 2, f.attribute, 2);
-    fill(start + 2, f.width(), f.horizontal, 2);
-    fill(CellOffset(f.right, row), 1, last_corner, 2);
-  };
-  auto frame_column = [&](uint8_t column) {
-    const uint16_t start = CellOffset(column, f.top + 1);
-    fill(start, f.height(), f.vertical, row_bytes);
-    fill(start + 1, f.height(), f.attribute, row_bytes);
-  };
-  frame_row(f.top, f.corners[0], f.corners[1]);
-  frame_column(f.right);
-  frame_column(f.left);
-  frame_row(f.bottom, f.corners[2], f.corners[3]);
+  const auto at = [](uint16_t offset, int plus) { return static_cast<uint16_t>(offset + plus); };
+  const uint16_t top = CellOffset(f.left, f.top);
+  const uint16_t bottom = CellOffset(f.left, f.bottom);
+  const uint16_t right = CellOffset(f.right, f.top + 1);
+  const uint16_t left = CellOffset(f.left, f.top + 1);
+  const uint16_t width = f.width();
+  const uint16_t height = f.height();
+  const uint16_t row_cells = static_cast<uint16_t>(width + 2);
+  return {{
+      {top, 1, f.corners[0], 2},
+      {at(top, 1), row_cells, f.attribute, 2},
+      {at(top, 2), width, f.horizontal, 2},
+      {CellOffset(f.right, f.top), 1, f.corners[1], 2},
+      {right, height, f.vertical, row_bytes},
+      {at(right, 1), height, f.attribute, row_bytes},
+      {left, height, f.vertical, row_bytes},
+      {at(left, 1), height, f.attribute, row_bytes},
+      {bottom, 1, f.corners[2], 2},
+      {at(bottom, 1), row_cells, f.attribute, 2},
+      {at(bottom, 2), width, f.horizontal, 2},
+      {CellOffset(f.right, f.bottom), 1, f.corners[3], 2},
+  }};
 }
 
-// The same pieces on the direct path with the whole frame in the buffer and rows as long as
-// VideoCols says: written in memory a cell or a row at a time, noted as the fills would be.
-void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
-  using zentrel::detail::CellOffset;
+// The frame's cells stored in memory, as the fills leave them: on the direct path with the whole
+// frame in the buffer and rows as long as VideoCols says.
+bool DrawFrameInMemory(zentrel::detail::VideoView& video, const WindowFrame& f) {
   using zentrel::detail::CellWord;
   using zentrel::detail::StoreCell;
   using zentrel::detail::StoreCells;
-  const uint16_t first = CellOffset(f.left, f.top);
-  const uint32_t row_bytes = VideoCols * 2u;
-  uint8_t* const region =
-      video.synchronised() || (VideoCols != 40 && VideoCols != 80)
-          ? nullptr
-          : video.Rows(first, f.bottom - f.top + 1u, row_bytes, 2u * (f.right - f.left + 1u));
-  if (region == nullptr) {
-    DrawFrameInPieces(video, f);
-    return;
-  }
-  const uint8_t attribute = f.attribute;
-  const uint16_t width = f.width();
-  const uint16_t height = f.height();
-  const size_t last_cell = 2 * (size_t{width} + 1);  // from the frame's first cell of a row
-  uint8_t* const bottom = region + size_t{height + 1u} * row_bytes;
-  auto frame_row = [&](uint8_t* row, uint8_t first_corner, uint8_t last_corner) {
-    StoreCell(row, CellWord(first_corner, attribute));
-    StoreCells(row + 2, width, f.horizontal, attribute);
-    StoreCell(row + last_cell, CellWord(last_corner, attribute));
+  if (video.synchronised() || (VideoCols != 40 && VideoCols != 80)) return false;
+  const uint16_t row_bytes = static_cast<uint16_t>(VideoCols * 2);
+  const zentrel::detail::RowSpan span = {zentrel::detail::CellOffset(f.left, f.top),
+                                         f.height() + 2u, row_bytes, 2u * (f.width() + 2u)};
+  uint8_t* const top = zentrel::detail::DirectRows(video, span);
+  if (top == nullptr) return false;
+  const size_t last_cell = 2 * (size_t{f.width()} + 1);  // from the frame's first cell of a row
+  uint8_t* const bottom = top + size_t{f.height() + 1u} * row_bytes;
+  const auto frame_row = [&](uint8_t* row, uint8_t first_corner, uint8_t last_corner) {
+    StoreCell(row, CellWord(first_corner, f.attribute));
+    StoreCells(row + 2, f.width(), CellWord(f.horizontal, f.attribute));
+    StoreCell(row + last_cell, CellWord(last_corner, f.attribute));
   };
-  frame_row(region, f.corners[0], f.corners[1]);
+  frame_row(top, f.corners[0], f.corners[1]);
   // The sides row by row: the cells are the same whichever order they are stored in.
-  const uint16_t side = CellWord(f.vertical, attribute);
-  for (uint8_t* row = region + row_bytes; row != bottom; row += row_bytes) {
+  const uint16_t side = CellWord(f.vertical, f.attribute);
+  for (uint8_t* row = top + row_bytes; row != bottom; row += row_bytes) {
     StoreCell(row, side);
     StoreCell(row + last_cell, side);
   }
   frame_row(bottom, f.corners[2], f.corners[3]);
-  // As the fills make them: a row's corner, attributes, edge and corner; then each side's
-  // characters and attributes, right side first; then the bottom row as the top.
-  const uint32_t row_attributes = width + 2u;
-  video.PointerHidden(12);
-  const zentrel::VideoAccessRun runs[] = {
-      {1, 1, 1}, {row_attributes, 1, 1}, {width, 1, 1}, {1, 1, 1}, {height, 1, 4},
-      {1, 1, 1}, {row_attributes, 1, 1}, {width, 1, 1}, {1, 1, 1}};
-  video.AccessedRuns(runs);
+  return true;
+}
+
+void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
+  const std::array<FrameFill, 12> fills = FrameFills(f);
+  if (DrawFrameInMemory(video, f)) {
+    video.CountOperations(fills.size());
+    for (const FrameFill& fill : fills) video.CountAccesses(fill.count, 1);
+    return;
+  }
+  for (const FrameFill& fill : fills) {
+    zentrel::detail::FillBytesSync(video, fill.offset, fill.count, fill.value, fill.step);
+  }
 }
 
 }  // namespace

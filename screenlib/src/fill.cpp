@@ -64,14 +64,17 @@ void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
                     uint8_t value) {
   const FrameRows frame = OrderedFrame(left, top, right, bottom);
   const uint16_t first = Add(frame.start, static_cast<int>(byte));
-  const uint32_t width = frame.width;
   VideoView video(RoutineSettings::Current());
-  const auto bulk_row = [&](uint8_t* row) { StoreEveryOther(row, width, value); };
-  if (width > 0 &&
-      InBulk(video, first, frame.height, RowBytes(), 2 * width - 1, 1, width, bulk_row)) {
-    return;
-  }
-  ForEachRow(frame, first, [&](uint16_t row) { FillBytesSync(video, row, frame.width, value, 2); });
+  const uint16_t distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint32_t width = frame.width;
+  const RowSpan span = {first, frame.height, distance, 2 * width - 1};
+  const auto row = [width, value](uint8_t* memory) {
+    for (uint32_t i = 0; i < width; ++i) memory[2 * i] = value;
+  };
+  const RectangleWork work = {frame.height, uint64_t{frame.width} * frame.height};
+  if (width > 0 && InBulk(video, span, work, row)) return;
+  ForEachRow(frame, first,
+             [&](uint16_t start) { FillBytesSync(video, start, frame.width, value, 2); });
 }
 
 // The character fill and then the attribute fill of each row of a frame.
@@ -80,13 +83,15 @@ void FillFrameCells(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   const uint8_t character = HighByte(cell);
   const uint8_t attribute = LowByte(cell);
   VideoView video(RoutineSettings::Current());
-  const auto bulk_row = [&](uint8_t* row) { StoreCells(row, frame.width, character, attribute); };
-  if (InBulk(video, frame.start, frame.height, RowBytes(), 2 * uint32_t{frame.width}, 2,
-             frame.width, bulk_row)) {
-    return;
-  }
-  ForEachRow(frame, frame.start, [&](uint16_t row) {
-    FillCells(video, row, frame.width, character, attribute, 2, kSinglePacing);
+  const uint16_t distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint32_t width = frame.width;
+  const RowSpan span = {frame.start, frame.height, distance, 2 * width};
+  const uint16_t word = CellWord(character, attribute);
+  const auto row = [width, word](uint8_t* memory) { StoreCells(memory, width, word); };
+  const RectangleWork work = {2 * uint64_t{frame.height}, 2 * uint64_t{frame.width} * frame.height};
+  if (InBulk(video, span, work, row)) return;
+  ForEachRow(frame, frame.start, [&](uint16_t start) {
+    FillCells(video, start, frame.width, character, attribute, 2, kSinglePacing);
   });
 }
 

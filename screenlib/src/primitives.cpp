@@ -36,7 +36,7 @@ void WaitWhileStatus(PcServices& pc, uint8_t bit, bool set) {
 }
 
 // `count` accesses of `width` bytes at the start of a retrace: waiting first for the retrace to
-// end makes them start at the beginning of the next one. The beam hears of them before the next
+// end makes them start at the beginning of the next one. The PC hears of them before the next
 // poll.
 template <typename Accesses>
 void InRetrace(PcServices& pc, uint8_t status_bit, uint32_t count, uint8_t width,
@@ -45,7 +45,7 @@ void InRetrace(PcServices& pc, uint8_t status_bit, uint32_t count, uint8_t width
   const InterruptsDisabled disabled(pc);
   WaitWhileStatus(pc, status_bit, false);
   accesses();
-  pc.NoteVideoAccesses(count, width);
+  pc.NoteVideoWork({width == 1 ? count : 0, width == 2 ? count : 0, 0});
 }
 
 // One byte in a horizontal retrace.
@@ -60,21 +60,51 @@ void InVerticalRetrace(PcServices& pc, uint32_t count, uint8_t width, Burst burs
   InRetrace(pc, kStatusVerticalRetrace, count, width, burst);
 }
 
+// Where `count` bytes `step` apart start in memory, if they may be touched there directly.
+uint8_t* DirectRun(const VideoView& video, const BytePlace& place, uint32_t count, int32_t step) {
+  return place.in_video() ? video.Run(place.offset, count, step) : place.memory;
+}
+
+void Advance(BytePlace& place, uint32_t count, int32_t step) {
+  if (place.in_video()) {
+    place.offset = static_cast<uint16_t>(place.offset + int64_t{step} * count);
+  } else {
+    place.memory += int64_t{step} * count;
+  }
+}
+
 // One byte from `source` to `destination`, each moving by its own step afterwards.
 void CopyByte(const VideoView& video, BytePlace& destination, int32_t destination_step,
               BytePlace& source, int32_t source_step) {
   const uint8_t value = source.in_video() ? video.Read(source.offset) : *source.memory;
   if (destination.in_video()) {
     video.Write(destination.offset, value);
-    destination.offset = static_cast<uint16_t>(destination.offset + destination_step);
   } else {
     *destination.memory = value;
-    destination.memory += destination_step;
   }
-  if (source.in_video()) {
-    source.offset = static_cast<uint16_t>(source.offset + source_step);
+  Advance(destination, 1, destination_step);
+  Advance(source, 1, source_step);
+}
+
+// Whether one block move of `count` bytes leaves the bytes a byte loop leaves: the loop reads
+// each byte before overwriting it unless it runs into its own output. `to` and `from` are the
+// first bytes the loop touches.
+bool SameAsByteLoop(const uint8_t* to, const uint8_t* from, uint32_t count, bool forward) {
+  const auto t = reinterpret_cast<uintptr_t>(to);
+  const auto f = reinterpret_cast<uintptr_t>(from);
+  return forward ? (t <= f || t >= f + count) : (t >= f || t + count <= f);
+}
+
+// The byte loop on memory, in order. The steps of character and attribute images get loops of
+// their own, which the compiler vectorises where the two runs do not overlap.
+void CopyInOrder(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t from_step,
+                 uint32_t count) {
+  if (to_step == 1 && from_step == 2) {
+    for (uint32_t i = 0; i < count; ++i) to[i] = from[2 * i];
+  } else if (to_step == 2 && from_step == 1) {
+    for (uint32_t i = 0; i < count; ++i) to[2 * i] = from[i];
   } else {
-    source.memory += source_step;
+    for (uint32_t i = 0; i < count; ++i, to += to_step, from += from_step) *to = *from;
   }
 }
 
@@ -93,37 +123,27 @@ void MoveSynchronised(VideoView& video, BytePlace& destination, BytePlace& sourc
   }
 }
 
-}  // namespace
-
-void CopyBytesStepwise(const VideoView& video, BytePlace& destination, int32_t destination_step,
-                       BytePlace& source, int32_t source_step, uint32_t count) {
-  uint8_t* to = DirectRun(video, destination, count, destination_step);
-  const uint8_t* from = DirectRun(video, source, count, source_step);
-  if (to != nullptr && from != nullptr) {
-    // The steps of a character or attribute image get loops of their own. The gather reads
-    // ahead of its stores, so it takes only runs that do not overlap; the others go in order.
-    const auto t = reinterpret_cast<uintptr_t>(to);
-    const auto f = reinterpret_cast<uintptr_t>(from);
-    const bool apart = t + count <= f || f + 2 * uintptr_t{count} <= t;
-    if (destination_step == 1 && source_step == 2 && apart) {
-      GatherEveryOther(to, from, count);
-    } else if (destination_step == 2 && source_step == 1) {
-      ScatterEveryOther(to, from, count);
-    } else {
-      for (uint32_t i = 0; i < count; ++i) {
-        *to = *from;
-        to += destination_step;
-        from += source_step;
-      }
-    }
-    Advance(destination, count, destination_step);
-    Advance(source, count, source_step);
-    return;
-  }
+void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destination_step,
+                      BytePlace& source, int32_t source_step, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    CopyByte(video, destination, destination_step, source, source_step);
+    InHorizontalRetrace(
+        video.pc(), [&] { CopyByte(video, destination, destination_step, source, source_step); });
   }
 }
+
+// A copy of `count` bytes, one block operation: synchronised byte by byte, or back to back.
+void Copy(VideoView& video, BytePlace& destination, int32_t destination_step, BytePlace& source,
+          int32_t source_step, uint32_t count) {
+  video.CountOperations(1);
+  if (video.synchronised()) {
+    CopySynchronised(video, destination, destination_step, source, source_step, count);
+    return;
+  }
+  CopyBytes(video, destination, destination_step, source, source_step, count);
+  video.CountAccesses(count, 1);
+}
+
+}  // namespace
 
 uint16_t FillSynchronised(VideoView& video, uint16_t destination, uint32_t count, uint8_t value,
                           int32_t step, FillPacing pacing) {
@@ -143,23 +163,52 @@ uint16_t FillSynchronised(VideoView& video, uint16_t destination, uint32_t count
   return destination;
 }
 
-void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destination_step,
-                      BytePlace& source, int32_t source_step, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    InHorizontalRetrace(
-        video.pc(), [&] { CopyByte(video, destination, destination_step, source, source_step); });
+void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
+               BytePlace& source, int32_t source_step, uint32_t count) {
+  uint8_t* to = DirectRun(video, destination, count, destination_step);
+  const uint8_t* from = DirectRun(video, source, count, source_step);
+  if (to == nullptr || from == nullptr || count == 0) {
+    for (uint32_t i = 0; i < count; ++i) {
+      CopyByte(video, destination, destination_step, source, source_step);
+    }
+    return;
   }
+  const bool together = destination_step == source_step;
+  const bool forward = destination_step == 1;
+  if (together && (forward || destination_step == -1) && SameAsByteLoop(to, from, count, forward)) {
+    const uint32_t back = forward ? 0 : count - 1;  // from the run's last byte to its first
+    std::memmove(to - back, from - back, count);
+  } else {
+    CopyInOrder(to, destination_step, from, source_step, count);
+  }
+  Advance(destination, count, destination_step);
+  Advance(source, count, source_step);
+}
+
+CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source, uint16_t count,
+                        int16_t destination_step, int16_t direction) {
+  BytePlace to = BytePlace::Video(destination);
+  Copy(video, to, destination_step, source, direction, count);
+  return {to, source};
+}
+
+GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source, uint16_t count,
+                       int16_t source_step) {
+  BytePlace to = BytePlace::Memory(destination);
+  BytePlace from = BytePlace::Video(source);
+  Copy(video, to, 1, from, source_step, count);
+  return {to.memory, from.offset};
 }
 
 CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, BytePlace source,
                          uint16_t count) {
-  video.PointerHidden();
+  video.CountOperations(1);
   if (video.synchronised()) {
     MoveSynchronised(video, destination, source, count);
   } else {
     const uint32_t words = count / 2;
     CopyBytes(video, destination, 1, source, 1, words * 2);
-    video.Accessed(words, 2);
+    video.CountAccesses(words, 2);
   }
   return {destination, source};
 }

@@ -47,31 +47,35 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8
   if (image == Image::kAttr) row_start = Add(row_start, 1);
   const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
   if (row_bytes > 0 && !video.Overlaps(buffer, size_t{row_bytes} * height)) {
-    const uint32_t video_bytes = video_step == 1 ? row_bytes : 2u * row_bytes - 1;
-    bool done = false;
-    const auto in_bulk = [&](auto copy_bytes) {
-      // Locals of their own, so that the row loop keeps them in registers: its stores could
-      // change anything the loop reaches through memory.
-      const size_t bytes = row_bytes;
-      const bool get = way == Way::kGet;
-      uint8_t* image_row = buffer;
-      done = InBulk(video, row_start, height, row_distance, video_bytes, 1, row_bytes,
-                    [&](uint8_t* row) {
-                      if (get) {
-                        copy_bytes(image_row, row);
-                      } else {
-                        copy_bytes(row, image_row);
-                      }
-                      image_row += bytes;
+    uint32_t units = row_bytes;
+    uint32_t rows = height;
+    JoinRows(units, rows, video_step, row_distance);
+    const uint32_t video_bytes = video_step == 1 ? units : 2 * units - 1;
+    const RowSpan span = {row_start, rows, row_distance, video_bytes};
+    // `copy(row, image, bytes)` for each row, the image moving on by a row each time.
+    const auto in_bulk = [&](auto copy) {
+      const size_t bytes = units;
+      return InBulk(video, span, {height, uint64_t{row_bytes} * height},
+                    [copy, bytes, image = buffer](uint8_t* memory) mutable {
+                      copy(memory, image, bytes);
+                      image += bytes;
                     });
     };
-    if (video_step == 1) {
-      WithRowCopy(row_bytes, in_bulk);
-    } else if (way == Way::kGet) {
-      in_bulk([&](uint8_t* to, const uint8_t* from) { GatherEveryOther(to, from, row_bytes); });
-    } else {
-      in_bulk([&](uint8_t* to, const uint8_t* from) { ScatterEveryOther(to, from, row_bytes); });
-    }
+    const auto get_cells = [](const uint8_t* row, uint8_t* image, size_t bytes) {
+      std::memcpy(image, row, bytes);
+    };
+    const auto get_bytes = [](const uint8_t* row, uint8_t* image, size_t bytes) {
+      for (size_t i = 0; i < bytes; ++i) image[i] = row[2 * i];
+    };
+    const auto put_cells = [](uint8_t* row, const uint8_t* image, size_t bytes) {
+      std::memcpy(row, image, bytes);
+    };
+    const auto put_bytes = [](uint8_t* row, const uint8_t* image, size_t bytes) {
+      for (size_t i = 0; i < bytes; ++i) row[2 * i] = image[i];
+    };
+    const bool done = way == Way::kGet
+                          ? (video_step == 1 ? in_bulk(get_cells) : in_bulk(get_bytes))
+                          : (video_step == 1 ? in_bulk(put_cells) : in_bulk(put_bytes));
     if (done) return;
   }
   for (uint32_t r = 0; r < height; ++r) {

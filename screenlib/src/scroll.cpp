@@ -32,22 +32,20 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
   const uint8_t blank_attr = static_cast<uint8_t>(attr);
   const uint16_t first = CellOffset(Add(left, -1), Add(top, -1));
 
-  // The direct path with every row in the buffer: each row moved and blanked in memory, noted
-  // as the primitives below would note it.
-  if (uint8_t* row = video.synchronised()
-                         ? nullptr
-                         : video.Rows(first, height, row_distance, uint32_t{width} * 2)) {
-    for (uint32_t r = 0; r < height; ++r, row += row_distance) {
-      if (side == Side::kLeft) {
-        std::memmove(row, row + shift, kept);
-        StoreCells(row + kept, columns, kBlank, blank_attr);
-      } else {
-        std::memmove(row + shift, row, kept);
-        StoreCells(row, columns, kBlank, blank_attr);
-      }
+  // Each row through the primitives is a copy of the kept bytes and the two fills of the
+  // vacated cells; on the direct path with every row in the buffer, all in memory.
+  const uint16_t blank = CellWord(kBlank, blank_attr);
+  const RowSpan span = {first, height, row_distance, uint32_t{width} * 2};
+  const auto row = [=](uint8_t* memory) {
+    if (side == Side::kLeft) {
+      std::memmove(memory, memory + shift, kept);
+      StoreCells(memory + kept, columns, blank);
+    } else {
+      std::memmove(memory + shift, memory, kept);
+      StoreCells(memory, columns, blank);
     }
-    video.AccessedGroups({{kept, 1, 1}, {columns, 1, 2}}, height);
-    video.PointerHidden(3 * height);
+  };
+  if (InBulk(video, span, {3 * uint64_t{height}, (kept + 2u * columns) * uint64_t{height}}, row)) {
     return;
   }
 

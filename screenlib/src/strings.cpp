@@ -27,15 +27,16 @@ uint16_t TextLength(const char* text) {
 void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t length) {
   if (length == 0) return;
   zentrel::detail::VideoView video(zentrel::detail::RoutineSettings::Current());
-  // The direct path, the run in the buffer and the text outside it: whole cells at once, noted
-  // as the attribute fill and the character copy below.
-  uint8_t* cells = video.synchronised() ? nullptr : video.Rows(start, 1, 0, 2u * length);
-  if (cells != nullptr && !video.Overlaps(reinterpret_cast<const uint8_t*>(text), length)) {
-    zentrel::detail::StoreText(cells, reinterpret_cast<const uint8_t*>(text), length, attribute);
-    video.PointerHidden(2);
-    video.Accessed(length, 1, 2);
+  // An attribute fill and a character copy; on the direct path, with the run in the buffer and
+  // the text outside it, both in one pass over the cells.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  const zentrel::detail::RowSpan span = {start, 1, 0, 2u * length};
+  const auto cells = [=](uint8_t* memory) {
+    zentrel::detail::StoreText(memory, bytes, length, attribute);
+  };
+  if (!video.Overlaps(bytes, length) &&
+      zentrel::detail::InBulk(video, span, {2, 2u * length}, cells))
     return;
-  }
   zentrel::detail::FillBytesSync(video, static_cast<uint16_t>(start + 1), length, attribute, 2);
   // The primitives only read a source in the caller's memory.
   auto* source = reinterpret_cast<uint8_t*>(const_cast<char*>(text));

@@ -1,5 +1,6 @@
 // Test helper: a case run on the direct path and on the retrace-synchronised one, each on a
-// fresh screen in the case's mode and page. Both runs must leave the same video memory, the
+// fresh screen in the case's mode and page. Both runs must leave the same video memory, make the
+// same block operations (mouse pointer pairs) and touch the same number of bytes, the
 // synchronised one without snow, and either with interrupts on and every mouse pointer hide
 // shown again.
 #pragma once
@@ -26,9 +27,18 @@ struct PathSetup {
   uint8_t page = 0;
 };
 
+// Bytes the beam saw touched, word accesses as two.
+inline uint64_t BytesAccessed(const zentrel::vpc::CrtBeam& beam) {
+  uint64_t bytes = 0;
+  for (const zentrel::vpc::AccessRecord& r : beam.log()) bytes += r.count * r.width;
+  return bytes;
+}
+
 template <typename Prepare, typename Run>
 void OnBothPaths(const PathSetup& setup, Prepare prepare, Run run) {
   std::vector<uint8_t> memories[2];
+  uint32_t pointer_pairs[2] = {};
+  uint64_t bytes[2] = {};
   for (uint8_t snow_check : {0, 1}) {
     SCOPED_TRACE(std::string(setup.name) + (snow_check == 1 ? ", synchronised" : ", direct"));
     VirtualScreen screen(AdapterFor(setup.mode), setup.mode);
@@ -36,7 +46,11 @@ void OnBothPaths(const PathSetup& setup, Prepare prepare, Run run) {
     SnowCheck = snow_check;
     prepare(screen);
     screen.pc().beam().ClearCounters();
+    screen.pc().beam().set_logging(true);
+    const uint32_t hides = screen.pc().mouse().hides;
     run(screen);
+    pointer_pairs[snow_check] = screen.pc().mouse().hides - hides;
+    bytes[snow_check] = BytesAccessed(screen.pc().beam());
     if (snow_check == 1) {
       EXPECT_EQ(screen.pc().beam().snow(), 0u);
       // Accesses on a colour mode waited for the retrace.
@@ -49,6 +63,8 @@ void OnBothPaths(const PathSetup& setup, Prepare prepare, Run run) {
     memories[snow_check].assign(screen.pc().VideoMemory().begin(), screen.pc().VideoMemory().end());
   }
   EXPECT_TRUE(memories[0] == memories[1]) << setup.name << ": the paths left different memory";
+  EXPECT_EQ(pointer_pairs[0], pointer_pairs[1]) << setup.name << ": block operations";
+  EXPECT_EQ(bytes[0], bytes[1]) << setup.name << ": bytes accessed";
 }
 
 }  // namespace zentrel::testing

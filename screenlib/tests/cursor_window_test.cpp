@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "both_paths.h"
@@ -179,12 +180,71 @@ TEST(FrameWin, BoxFramedInTwelveRunsAndWindowShrunk) {
   expected.Check(screen);
   EXPECT_EQ(WinUpperLeft, 0x0A0F);  // columns 16 to 64, rows 11 to 13
   EXPECT_EQ(WinLowerRight, 0x0C3F);
+}
 
-  // Top row, right column, left column, bottom row; each column's characters before its
-  // attributes, each row's attributes between its corners.
-  std::vector<uint32_t> runs;
-  for (const zentrel::vpc::AccessRecord& r : screen.pc().beam().log()) runs.push_back(r.count);
-  EXPECT_EQ(runs, (std::vector<uint32_t>{1, 51, 49, 1, 3, 3, 3, 3, 1, 51, 49, 1}));
+// Remembers, after every synchronised access, which byte of the page changed to what.
+struct WriteRecorder : zentrel::vpc::FrontEnd {
+  explicit WriteRecorder(VirtualScreen& screen) : screen(screen), page(Page()) {}
+  std::vector<uint8_t> Page() {
+    const uint8_t* first = &screen.At(0);
+    return {first, first + 4000};
+  }
+  void Activity() override {
+    const std::vector<uint8_t> now = Page();
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i] != page[i]) writes.emplace_back(i, now[i]);
+    }
+    page = now;
+  }
+  VirtualScreen& screen;
+  std::vector<uint8_t> page;
+  std::vector<std::pair<size_t, uint8_t>> writes;
+};
+
+// On the synchronised path the picture changes as the frame is drawn: top row, right column, left
+// column, bottom row; each column's characters before its attributes, each row's attributes
+// between its corners. Runs of one value, each byte written once, the same step apart.
+TEST(FrameWin, DrawnInTwelveRunsInOrder) {
+  VirtualScreen screen;
+  FillWithDots(screen);
+  SetWin(15, 10, 65, 14);
+  SnowCheck = 1;
+  WriteRecorder recorder(screen);
+  screen.pc().set_front_end(&recorder);
+  Frame();
+  screen.pc().set_front_end(nullptr);
+  // Each run as its first byte's column and row, its value and its length.
+  struct Run {
+    size_t column, row;
+    uint8_t value;
+    uint32_t count;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Run> runs;
+  const auto& writes = recorder.writes;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const auto [offset, value] = writes[i];
+    const bool joins = i > 0 && writes[i - 1].second == value &&
+                       (runs.back().count == 1 ||
+                        offset - writes[i - 1].first == writes[i - 1].first - writes[i - 2].first);
+    if (joins) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({offset / 2 % 80 + 1, offset / 160 + 1, value, 1});
+    }
+  }
+  EXPECT_EQ(runs, (std::vector<Run>{{15, 10, 'a', 1},
+                                    {15, 10, kFrameAttr, 51},
+                                    {16, 10, '-', 49},
+                                    {65, 10, 'b', 1},
+                                    {65, 11, '|', 3},
+                                    {65, 11, kFrameAttr, 3},
+                                    {15, 11, '|', 3},
+                                    {15, 11, kFrameAttr, 3},
+                                    {15, 14, 'c', 1},
+                                    {15, 14, kFrameAttr, 51},
+                                    {16, 14, '-', 49},
+                                    {65, 14, 'd', 1}}));
 }
 
 TEST(FrameWin, TenNestedFramesOnTheWholeScreen) {

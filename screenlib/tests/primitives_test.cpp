@@ -4,9 +4,12 @@
 #include <zentrel/screenlib/screenlib.h>
 
 #include <numeric>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "both_paths.h"
 #include "virtual_screen.h"
 
 namespace zentrel::testing {
@@ -219,84 +222,84 @@ TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer)
   }
 }
 
-// The direct path works in bulk but notes its accesses run by run as the byte loops made them,
-// and the mouse pointer pairs of its block operations: the beam, which rounds each run's snow
-// up, ends as it would.
-TEST(DirectPath, NotesEveryRunAsTheByteLoopsMadeIt) {
-  using Runs = std::vector<std::pair<uint32_t, uint8_t>>;
-  static uint8_t buffer[64];
+// Every routine that touches video memory, on the direct path and the synchronised one: the
+// same memory, caller's buffer, window and cursor, the same block operations and the same bytes
+// touched. On page 0, and on page 3, where the rectangles and runs leave the buffer and go piece
+// by piece on the direct path too.
+TEST(BothPaths, EveryRoutineLeavesTheSameState) {
+  static uint8_t buffer[8192];
   const struct {
     const char* name;
     void (*call)();
-    Runs runs;
-    uint32_t pointer_pairs;
   } cases[] = {
-      {"FillRowCell", [] { FillRowCell(1, 1, 5, 0x4107); }, {{5, 1}, {5, 1}}, 2},
-      {"FillColCell", [] { FillColCell(1, 1, 3, 0x4107); }, {{3, 1}, {3, 1}}, 2},
-      {"FillFrameCell",
-       [] { FillFrameCell(1, 1, 3, 2, 0x4107); },
-       {{3, 1}, {3, 1}, {3, 1}, {3, 1}},
-       4},
-      {"FillFrameAttr", [] { FillFrameAttr(1, 1, 3, 2, 0x41); }, {{3, 1}, {3, 1}}, 2},
-      {"GetFrameCell", [] { GetFrameCell(1, 1, 3, 2, buffer); }, {{6, 1}, {6, 1}}, 2},
-      {"PutFrameChar", [] { PutFrameChar(1, 1, 3, 2, buffer); }, {{3, 1}, {3, 1}}, 2},
-      {"GetScrn", [] { GetScrn(1, 1, 5, buffer); }, {{5, 2}}, 1},
-      {"ScrollLeft",
-       [] { ScrollLeft(1, 1, 3, 2, 0x07, 1); },
-       {{4, 1}, {1, 1}, {1, 1}, {4, 1}, {1, 1}, {1, 1}},
-       6},
-      {"ScrollRight",
-       [] { ScrollRight(1, 1, 3, 2, 0x07, 2); },
-       {{2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}, {2, 1}},
-       6},
-      {"ColorMsg", [] { ColorMsg(1, 1, 0x70, "abc"); }, {{3, 1}, {3, 1}}, 2},
-      // No edge between the corners: its runs of no accesses leave nothing in the log.
-      {"FrameWin narrow",
+      {"FillRowCell", [] { FillRowCell(70, 2, 300, 0x4107); }},
+      {"FillRowChar", [] { FillRowChar(3, 1, 2100, 'c'); }},
+      {"FillRowAttr", [] { FillRowAttr(1, 25, 90, 0x1E); }},
+      {"FillColCell", [] { FillColCell(80, 1, 30, 0x4107); }},
+      {"FillColChar", [] { FillColChar(2, 20, 9, 'k'); }},
+      {"FillColAttr", [] { FillColAttr(5, 3, 0, 0x70); }},
+      {"FillFrameCell", [] { FillFrameCell(50, 20, 11, 5, 0x2A4E); }},
+      {"FillFrameChar", [] { FillFrameChar(1, 1, 80, 25, 'f'); }},
+      {"FillFrameAttr", [] { FillFrameAttr(79, 24, 81, 30, 0x5A); }},
+      {"GetFrameCell", [] { GetFrameCell(3, 4, 42, 15, buffer); }},
+      {"GetFrameChar", [] { GetFrameChar(60, 20, 80, 25, buffer); }},
+      {"GetFrameAttr", [] { GetFrameAttr(1, 1, 80, 25, buffer); }},
+      {"PutFrameCell", [] { PutFrameCell(70, 22, 75, 30, buffer); }},
+      {"PutFrameChar", [] { PutFrameChar(2, 2, 30, 3, buffer); }},
+      {"PutFrameAttr", [] { PutFrameAttr(40, 12, 1, 1, buffer); }},
+      {"GetScrn", [] { GetScrn(1, 1, 2000, buffer); }},
+      {"PutScrn", [] { PutScrn(41, 13, 1500, buffer); }},
+      {"ScrollLeft", [] { ScrollLeft(2, 3, 70, 20, 0x17, 5); }},
+      {"ScrollRight", [] { ScrollRight(60, 22, 80, 28, 0x71, 2); }},
+      {"FrameWin",
        [] {
-         SetWin(1, 1, 2, 3);
+         SetWin(3, 2, 78, 24);
+         FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0x1E);
+       }},
+      {"FrameWin off the page",
+       [] {
+         SetWin(70, 20, 85, 32);
          FrameWin('a', 'b', 'c', 'd', '-', '|', 0x07);
-       },
-       {{1, 1}, {2, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 1}},
-       12},
+       }},
+      {"ColorMsg", [] { ColorMsg(60, 25, 0x4F, "The quick brown fox jumps over the lazy dog"); }},
+      {"WriteStln", [] { WriteStln("two lines of text"); }},
   };
   for (const auto& c : cases) {
-    VirtualScreen screen;
-    SnowCheck = 0;
-    zentrel::vpc::CrtBeam& beam = screen.pc().beam();
-    beam.set_logging(true);
-    beam.set_clock(12345);  // in the visible area, so the runs make snow
-    zentrel::vpc::CrtBeam replay;
-    replay.set_clock(beam.clock());
-    const uint32_t hides = screen.pc().mouse().hides;
-    c.call();
-    Runs logged;
-    for (const zentrel::vpc::AccessRecord& r : beam.log()) logged.emplace_back(r.count, r.width);
-    EXPECT_EQ(logged, c.runs) << c.name;
-    for (const auto& [count, width] : c.runs) replay.Access(count, width, false);
-    EXPECT_EQ(beam.snow(), replay.snow()) << c.name;
-    EXPECT_GT(beam.snow(), 0u) << c.name;
-    EXPECT_EQ(beam.clock(), replay.clock()) << c.name;
-    EXPECT_EQ(screen.pc().mouse().hides - hides, c.pointer_pairs) << c.name;
-    EXPECT_EQ(screen.pc().mouse().shows, screen.pc().mouse().hides) << c.name;
+    for (uint8_t page : {0, 3}) {
+      std::string states[2];
+      int path = 0;
+      OnBothPaths(
+          {c.name, 3, page},
+          [](VirtualScreen& screen) {
+            for (size_t i = 0; i < kVideoMemorySize; ++i) {
+              screen.pc().VideoMemory()[i] = static_cast<uint8_t>(i * 7 + i / 256);
+            }
+            for (size_t i = 0; i < sizeof buffer; ++i) buffer[i] = static_cast<uint8_t>(i * 3);
+          },
+          [&](VirtualScreen& screen) {
+            c.call();
+            const CursorPlace cursor = screen.pc().cursor(page);
+            states[path++] = std::string(buffer, buffer + sizeof buffer) +
+                             std::to_string(WinUpperLeft) + "," + std::to_string(WinLowerRight) +
+                             "," + std::to_string(cursor.row) + "," + std::to_string(cursor.column);
+          });
+      EXPECT_TRUE(states[0] == states[1]) << c.name << " on page " << int{page};
+    }
   }
 }
 
 // A front end may end the program from inside a routine (a signal): the exception leaves the
-// interrupts on and every mouse pointer hide shown again, on either path. The direct path's
-// work reaches the PC, and so the front end, within a backlog's worth of routines.
+// interrupts on and every mouse pointer hide shown again, on either path.
 TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
   struct Ending : zentrel::vpc::FrontEnd {
     void Activity() override { throw zentrel::vpc::EndOfInput(); }
-  };
-  const auto fill_until_noted = [] {
-    for (uint32_t i = 0; i < VideoBacklog::kMaxRoutines; ++i) FillFrameChar(1, 1, 80, 3, 'x');
   };
   for (uint8_t snow_check : {0, 1}) {
     VirtualScreen screen;
     Ending front_end;
     screen.pc().set_front_end(&front_end);
     SnowCheck = snow_check;
-    EXPECT_THROW(fill_until_noted(), zentrel::vpc::EndOfInput);
+    EXPECT_THROW(FillFrameChar(1, 1, 80, 3, 'x'), zentrel::vpc::EndOfInput);
     screen.pc().set_front_end(nullptr);
     EXPECT_TRUE(screen.pc().interrupts_enabled()) << int{snow_check};
     EXPECT_GT(screen.pc().mouse().hides, 0u) << int{snow_check};
@@ -305,99 +308,10 @@ TEST(Guards, BalanceInterruptsAndPointerWhenTheFrontEndEndsTheProgram) {
   }
 }
 
-// The bulk copies against the byte loops they stand for, on runs that end where the memory
-// ends, so that a read past the run shows (the sanitizers see it).
-TEST(BulkCopies, MatchTheByteLoops) {
-  for (size_t count : {1, 15, 16, 17, 31, 32, 33, 80, 255, 256, 257, 300}) {
-    std::vector<uint8_t> run(2 * count - 1);
-    std::iota(run.begin(), run.end(), uint8_t{1});
-    std::vector<uint8_t> gathered(count), expected(count);
-    detail::GatherEveryOther(gathered.data(), run.data(), count);
-    for (size_t i = 0; i < count; ++i) expected[i] = run[2 * i];
-    EXPECT_EQ(gathered, expected) << count;
-
-    std::vector<uint8_t> copied(count);
-    const std::vector<uint8_t> source(run.begin(), run.begin() + count);
-    detail::WithRowCopy(count, [&](auto copy) { copy(copied.data(), source.data()); });
-    EXPECT_EQ(copied, source) << count;
-  }
-}
-
-// Calls that leave their work in the backlog: the beam, the mouse and the cycles read between
-// any two calls, through every reader, count each run as if it had been noted on its own.
-TEST(Backlog, EveryReaderSeesTheWorkUpToNow) {
-  VirtualScreen screen;
-  SnowCheck = 0;
-  zentrel::vpc::VirtualPc& pc = screen.pc();
-  const zentrel::vpc::VirtualPc& seen = pc;
-  zentrel::vpc::CrtBeam& beam = pc.beam();  // held across the calls
-  beam.set_clock(12345);
-  zentrel::vpc::CrtBeam replay;
-  replay.set_clock(beam.clock());
-  const uint64_t cycles = seen.cycles();
-  const uint32_t hides = seen.mouse().hides;
-  for (uint32_t call = 1; call <= 3 * VideoBacklog::kMaxRoutines; ++call) {
-    FillColCell(1, 1, 3, 0x4107);
-    replay.Access(3, 1, false);
-    replay.Access(3, 1, false);
-    if (call % 7 == 0) {
-      SetWin(1, 1, 80, 25);
-      FrameWin(0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0x1E);
-      for (uint32_t count : {1, 80, 78, 1, 23, 23, 23, 23, 1, 80, 78, 1}) {
-        replay.Access(count, 1, false);
-      }
-    }
-    if (call % 5 != 0) continue;
-    EXPECT_EQ(beam.snow(), replay.snow()) << call;
-    EXPECT_EQ(beam.clock(), replay.clock()) << call;
-    const uint64_t pointer_cycles =
-        uint64_t{2} * (seen.mouse().hides - hides) * zentrel::vpc::ServiceCosts::kBiosCallCycles;
-    EXPECT_EQ(seen.cycles() - cycles, replay.clock() - 12345 + pointer_cycles) << call;
-    EXPECT_EQ(seen.mouse().shows, seen.mouse().hides) << call;
-  }
-}
-
-// The status port, read without the backlog being taken first, answers from where the beam is
-// after the work before it.
-TEST(Backlog, TheStatusPortSeesTheWorkBeforeIt) {
-  VirtualScreen screen;
-  SnowCheck = 0;
-  screen.pc().beam().set_clock(12345);  // visible; 100 byte accesses later, a horizontal retrace
-  zentrel::vpc::CrtBeam replay;
-  replay.set_clock(12345);
-  FillRowChar(1, 1, 100, 'x');
-  replay.Access(100, 1, false);
-  const uint8_t status = replay.ReadStatus();
-  EXPECT_EQ(status, kStatusDisplayInactive);
-  EXPECT_EQ(screen.pc().ReadPort(kCrtStatusPort), status);
-}
-
-// A copy of a PC is a machine of its own: it starts from all the work done before, waiting
-// work included, and what is done on it afterwards is counted there alone.
-TEST(Backlog, ACopyOfThePcCountsTheWorkBeforeItAndItsOwn) {
-  VirtualScreen screen;
-  SnowCheck = 0;
-  zentrel::vpc::VirtualPc& pc = screen.pc();
-  pc.beam().set_clock(12345);
-  FillRowChar(1, 1, 100, 'x');  // waits in the backlog
-  zentrel::vpc::VirtualPc copy = pc;
-  EXPECT_EQ(copy.cycles(), pc.cycles());
-  EXPECT_EQ(copy.beam().clock(), pc.beam().clock());
-  EXPECT_GT(copy.beam().snow(), 0u);
-  EXPECT_EQ(copy.beam().snow(), pc.beam().snow());
-  EXPECT_EQ(copy.mouse().hides, pc.mouse().hides);
-
-  const uint64_t before = pc.beam().clock();
-  UsePcServices(copy);
-  FillRowChar(1, 1, 100, 'y');
-  UsePcServices(pc);
-  EXPECT_EQ(pc.beam().clock(), before);
-  EXPECT_EQ(copy.beam().clock(), before + 100 * zentrel::vpc::BeamTimings::kByteAccessCycles);
-}
-
-// A PC that does not allow a backlog hears of each routine's work when the routine ends.
-TEST(Backlog, APcWithoutOneHearsOfEachRoutine) {
-  struct Notes : zentrel::PcServices {
+// A PC of a program's own writes the services and nothing else, and hears of each routine's
+// direct work once, when the routine ends: its accesses and its block operations.
+TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
+  struct OwnPc : zentrel::PcServices {
     void SetVideoMode(uint8_t) override {}
     void SetCursorShape(uint8_t, uint8_t) override {}
     void SetCursorPlace(uint8_t, CursorPlace) override {}
@@ -407,33 +321,39 @@ TEST(Backlog, APcWithoutOneHearsOfEachRoutine) {
     void ScrollDown(uint8_t, uint8_t, ScreenRect) override {}
     void SetBorderColor(uint8_t) override {}
     BiosVideoState ReadVideoState() override { return {3, 80, 0}; }
-    KeyPair WaitForKey() override { return {}; }
+    KeyPair WaitForKey() override { throw EndOfInput(); }
+    bool StoreKey(KeyPair) override { return false; }
     TimeOfDay ReadTimeOfDay() override { return {}; }
-    void HideMousePointer() override {}
-    void ShowMousePointer() override {}
     uint8_t ReadPort(uint16_t) override { return 0xFF; }
     void WritePort(uint16_t, uint8_t) override {}
     void DisableInterrupts() override {}
     void EnableInterrupts() override {}
     ByteView VideoMemory() override { return {memory.data(), memory.size()}; }
-    void NoteVideoWork(const VideoWork& work) override {
-      notes.push_back(WeighVideoAccesses(work.runs, work.run_count, [](uint8_t) { return 1; }));
-      pairs += work.pointer_pairs;
-    }
+    void NoteVideoWork(const VideoWork& work) override { notes.push_back(work); }
     std::vector<uint8_t> memory = std::vector<uint8_t>(kVideoMemorySize);
-    std::vector<uint64_t> notes;
-    uint32_t pairs = 0;
-  } notes_pc;
+    std::vector<VideoWork> notes;
+  } own_pc;
   PcServices& previous = CurrentPcServices();
-  UsePcServices(notes_pc);
+  UsePcServices(own_pc);
   ResetVideoState();
   SnowCheck = 0;
   FillColCell(1, 1, 3, 0x4107);
-  FillColCell(1, 1, 3, 0x4107);
-  FillRowChar(1, 1, 5, 'x');
+  GetScrn(1, 1, 5, own_pc.memory.data() + 0x9000);
+  FillFrameChar(1, 1, 4, 2, 'x');
+  SetWin(1, 1, 3, 3);
+  FrameWin('a', 'b', 'c', 'd', '-', '|', 0x07);
+  const uint16_t key = GetKey();
   UsePcServices(previous);
-  EXPECT_EQ(notes_pc.notes, (std::vector<uint64_t>{6, 6, 5}));
-  EXPECT_EQ(notes_pc.pairs, 5u);
+  const auto as_tuple = [](const VideoWork& w) {
+    return std::tuple{w.byte_accesses, w.word_accesses, w.block_operations};
+  };
+  std::vector<std::tuple<uint64_t, uint64_t, uint64_t>> notes;
+  for (const VideoWork& work : own_pc.notes) notes.push_back(as_tuple(work));
+  // FrameWin: corners 4, attributes 3 + 3 and sides 1 + 1 + 1 + 1, edges 1 + 1.
+  EXPECT_EQ(notes, (std::vector<std::tuple<uint64_t, uint64_t, uint64_t>>{
+                       {6, 0, 2}, {0, 5, 1}, {8, 0, 2}, {16, 0, 12}}));
+  EXPECT_EQ(own_pc.memory[0xB800 * 16 - kVideoMemoryBase], 'a');
+  EXPECT_EQ(key, ZENTREL_KEY_END_OF_INPUT);
 }
 
 TEST(CellOffset, LastCellOfThePage) {

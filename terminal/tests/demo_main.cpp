@@ -24,7 +24,7 @@ void Work(zentrel::vpc::VirtualPc& pc) {
     char text[32];
     std::snprintf(text, sizeof text, "working %u", count);
     Write(pc, 4, 0, text, 0x0E);
-    pc.NoteVideoAccesses(1, 2);
+    pc.NoteVideoWork({0, 1, 0});
   }
   Write(pc, 4, 0, "work done          ", 0x0E);
 }

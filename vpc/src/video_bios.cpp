@@ -27,7 +27,7 @@ void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribut
 }  // namespace
 
 void VirtualPc::SetVideoMode(uint8_t mode) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   const std::optional<VideoModeInfo> info = FindVideoMode(adapter_, mode);
   if (!info) return;
   mode_ = *info;
@@ -50,40 +50,40 @@ void VirtualPc::SetVideoMode(uint8_t mode) {
 }
 
 void VirtualPc::SetCursorShape(uint8_t start_line, uint8_t end_line) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   cursor_start_ = start_line;
   cursor_end_ = end_line;
   Activity();
 }
 
 void VirtualPc::SetCursorPlace(uint8_t page, CursorPlace place) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= kMaxPages) return;
   cursors_[page] = place;
   Activity();
 }
 
 CursorPlace VirtualPc::ReadCursorPlace(uint8_t page) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= kMaxPages) return {0, 0};
   return cursors_[page];
 }
 
 void VirtualPc::ShowPage(uint8_t page) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   if (page >= mode_.pages) return;
   page_ = page;
   Activity();
 }
 
 void VirtualPc::SetBorderColor(uint8_t colour) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   border_ = colour;
   Activity();
 }
 
 BiosVideoState VirtualPc::ReadVideoState() {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   return {mode_.mode, mode_.columns, page_};
 }
 
@@ -104,12 +104,12 @@ uint8_t* VirtualPc::CellPointer(uint8_t page, uint8_t row, uint8_t column) {
 }
 
 void VirtualPc::ScrollUp(uint8_t lines, uint8_t attribute, ScreenRect rect) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   ScrollRows(true, lines, attribute, rect);
 }
 
 void VirtualPc::ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   ScrollRows(false, lines, attribute, rect);
 }
 
@@ -149,7 +149,7 @@ void VirtualPc::ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect
 }
 
 void VirtualPc::Teletype(uint8_t character) {
-  StartService(ServiceCosts::kTeletypeCycles);
+  Spend(ServiceCosts::kTeletypeCycles);
   CursorPlace& cursor = cursors_[page_];
   cursor.row = std::min(cursor.row, kLastRow);
   if (cursor.column >= mode_.columns) cursor.column = mode_.columns - 1;

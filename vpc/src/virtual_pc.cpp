@@ -6,25 +6,37 @@
 namespace zentrel::vpc {
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
-  // Every service and every view of the accounting takes the backlog first.
-  AllowVideoBacklog();
   SetVideoMode(StartupMode(adapter));
 }
 
+void VirtualPc::NoteVideoWork(const zentrel::VideoWork& work) {
+  mouse_.HideAndShow(work.block_operations);
+  Spend(2 * work.block_operations * ServiceCosts::kBiosCallCycles);
+  if (work.byte_accesses == 0 && work.word_accesses == 0) return;
+  if (adapter_ == AdapterKind::kColour) {
+    Spend(beam_.Access(work.byte_accesses, 1, !interrupts_enabled_));
+    Spend(beam_.Access(work.word_accesses, 2, !interrupts_enabled_));
+  } else {
+    Spend(work.byte_accesses * BeamTimings::kByteAccessCycles +
+          work.word_accesses * BeamTimings::kWordAccessCycles);
+  }
+  Activity();
+}
+
 zentrel::KeyPair VirtualPc::WaitForKey() {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   if (keyboard_.empty() && front_end_ != nullptr) front_end_->BeforeKeyWait();
   return keyboard_.Wait();
 }
 
 bool VirtualPc::StoreKey(zentrel::KeyPair key) {
-  StartService(ServiceCosts::kBiosCallCycles);
+  Spend(ServiceCosts::kBiosCallCycles);
   keyboard_.Push(key);
   return true;
 }
 
 TimeOfDay VirtualPc::ReadTimeOfDay() {
-  StartService(ServiceCosts::kDosTimeCycles);
+  Spend(ServiceCosts::kDosTimeCycles);
   // The clock is read before the front end may draw, so a draw never lands inside a timed call.
   TimeOfDay now;
   if (modelled_start_tick_) {
@@ -37,12 +49,12 @@ TimeOfDay VirtualPc::ReadTimeOfDay() {
 }
 
 uint8_t VirtualPc::ReadPort(uint16_t port) {
-  StartService(ServiceCosts::kPortAccessCycles);
+  Spend(ServiceCosts::kPortAccessCycles);
   ++port_reads_;
   switch (port) {
     case zentrel::kCrtStatusPort:
       // The monochrome adapter has no status register at 3DAh: an empty bus reads FFh.
-      return adapter_ == AdapterKind::kColour ? beam_.ReadStatusCaughtUp() : 0xFF;
+      return adapter_ == AdapterKind::kColour ? beam_.ReadStatus() : 0xFF;
     case zentrel::kSpeakerControlPort:
       return speaker_.ReadControl();
     default:
@@ -51,7 +63,7 @@ uint8_t VirtualPc::ReadPort(uint16_t port) {
 }
 
 void VirtualPc::WritePort(uint16_t port, uint8_t value) {
-  StartService(ServiceCosts::kPortAccessCycles);
+  Spend(ServiceCosts::kPortAccessCycles);
   switch (port) {
     case zentrel::kSpeakerControlPort:
       speaker_.WriteControl(value);
@@ -68,13 +80,13 @@ void VirtualPc::WritePort(uint16_t port, uint8_t value) {
 }
 
 void VirtualPc::DisableInterrupts() {
-  StartService(ServiceCosts::kInterruptFlagCycles);
+  Spend(ServiceCosts::kInterruptFlagCycles);
   interrupts_enabled_ = false;
   ++interrupt_disables_;
 }
 
 void VirtualPc::EnableInterrupts() {
-  StartService(ServiceCosts::kInterruptFlagCycles);
+  Spend(ServiceCosts::kInterruptFlagCycles);
   interrupts_enabled_ = true;
 }
 

@@ -46,7 +46,7 @@ TEST(CrtBeam, SnowCountsAccessesInTheVisibleArea) {
 TEST(CrtBeam, MonochromeHasNoStatusPort) {
   VirtualPc pc(AdapterKind::kMonochrome);
   EXPECT_EQ(pc.ReadPort(0x3DA), 0xFF);
-  pc.NoteVideoAccesses(100, 1);
+  pc.NoteVideoWork({100, 0, 0});
   EXPECT_EQ(pc.beam().snow(), 0u);
 }
 
@@ -107,14 +107,14 @@ TEST(Speaker, OneStartAndOneStopPerTone) {
 }
 
 TEST(Mouse, CounterOfARealDriver) {
-  VirtualPc pc;
-  EXPECT_EQ(pc.mouse().counter, -1);
-  pc.ShowMousePointer();
-  pc.ShowMousePointer();  // never above 0
-  EXPECT_EQ(pc.mouse().counter, 0);
-  pc.HideMousePointer();
-  pc.HideMousePointer();
-  EXPECT_EQ(pc.mouse().counter, -2);
+  EXPECT_EQ(VirtualPc().mouse().counter, -1);
+  MouseDriver mouse;
+  mouse.Show();
+  mouse.Show();  // never above 0
+  EXPECT_EQ(mouse.counter, 0);
+  mouse.Hide();
+  mouse.Hide();
+  EXPECT_EQ(mouse.counter, -2);
 }
 
 // The library settles a routine's hide/show pairs in one step: the same as making them one by
@@ -136,97 +136,67 @@ TEST(Mouse, PairsInOneStepAsOneByOne) {
   }
 }
 
-// Runs handed over together, repeated ones as one record, leave the beam as runs noted one at a
-// time: each counts its own snow, rounded up.
-TEST(CrtBeam, RunsTogetherAsOneByOne) {
-  const zentrel::VideoAccessRun runs[] = {{40, 1, 3}, {0, 1, 1}, {250, 2, 1}, {5000, 1, 1}};
-  for (uint64_t start : {uint64_t{0}, uint64_t{211}, T::kCyclesPerFrame - 5}) {
-    CrtBeam together, one_by_one;
-    together.set_clock(start);
-    one_by_one.set_clock(start);
-    together.set_logging(true);
-    one_by_one.set_logging(true);
-    together.Access(runs, 4, false);
-    for (const zentrel::VideoAccessRun& run : runs) {
-      for (uint32_t i = 0; i < run.times; ++i) one_by_one.Access(run.count, run.width, false);
+// Accesses that meet the visible area, counted one by one: an access disturbs the picture when
+// any of its cycles falls there.
+uint64_t SnowOneByOne(uint64_t start, uint64_t count, uint64_t cost) {
+  uint64_t snow = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t from = start + i * cost;
+    if (zentrel::vpc::VisibleCyclesBefore(from + cost) > zentrel::vpc::VisibleCyclesBefore(from)) {
+      ++snow;
     }
-    EXPECT_EQ(together.clock(), one_by_one.clock()) << start;
-    EXPECT_EQ(together.snow(), one_by_one.snow()) << start;
-    EXPECT_EQ(together.accesses(), one_by_one.accesses()) << start;
-    ASSERT_EQ(together.log().size(), one_by_one.log().size()) << start;
-    for (size_t i = 0; i < together.log().size(); ++i) {
-      EXPECT_EQ(together.log()[i].snow, one_by_one.log()[i].snow) << start << ", run " << i;
+  }
+  return snow;
+}
+
+// A run's snow comes from its visible cycles rounded up to whole accesses: never more than the
+// accesses that met the visible area, and short of them by at most one per visible stretch of a
+// line the run crossed into or out of. Runs from a line to several frames long, from the visible
+// area, a horizontal retrace and the vertical blank.
+TEST(CrtBeam, RunSnowNearTheAccessesThatMetTheVisibleArea) {
+  for (uint64_t count : {1u, 7u, 80u, 160u, 2000u, 4000u, 9000u}) {
+    for (uint8_t width : {uint8_t{1}, uint8_t{2}}) {
+      for (uint64_t start : {uint64_t{0}, uint64_t{150}, uint64_t{220}, uint64_t{61000},
+                             T::kCyclesPerFrame - 5, 3 * T::kCyclesPerFrame + 12345}) {
+        CrtBeam beam;
+        beam.set_clock(start);
+        const uint64_t cost = T::AccessCycles(width);
+        EXPECT_EQ(beam.Access(count, width, false), count * cost);
+        EXPECT_EQ(beam.clock(), start + count * cost);
+        const uint64_t exact = SnowOneByOne(start, count, cost);
+        const uint64_t lines = count * cost / T::kCyclesPerLine + 2;
+        const std::string where = std::to_string(count) + " of " + std::to_string(width) +
+                                  " from " + std::to_string(start);
+        EXPECT_LE(beam.snow(), exact) << where;
+        EXPECT_GE(beam.snow() + 2 * lines, exact) << where;
+        EXPECT_EQ(beam.accesses(), count) << where;
+      }
     }
   }
 }
 
-// Long records, counted by stretches of the frame when no log is kept, give the snow and clock
-// of the same runs counted one by one: periods of 1 to 16 runs a line, runs across the blank.
-TEST(CrtBeam, StretchesAsOneByOne) {
-  const zentrel::VideoAccessRun records[] = {{80, 1, 50},  {40, 1, 24}, {80, 2, 25},  {25, 1, 40},
-                                             {79, 2, 30},  {7, 1, 100}, {3, 1, 300},  {13, 2, 20},
-                                             {1, 1, 5000}, {16, 1, 9},  {4192, 1, 3}, {2000, 2, 2}};
-  for (const zentrel::VideoAccessRun& record : records) {
-    for (uint64_t start :
-         {uint64_t{0}, uint64_t{150}, uint64_t{60800 - 1520}, uint64_t{61000},
-          T::kCyclesPerFrame - 15200, T::kCyclesPerFrame - 5, 7 * T::kCyclesPerFrame + 12345}) {
-      CrtBeam stretches, one_by_one;
-      stretches.set_clock(start);
-      one_by_one.set_clock(start);
-      one_by_one.set_logging(true);
-      stretches.Access(&record, 1, false);
-      one_by_one.Access(&record, 1, false);
-      EXPECT_EQ(stretches.clock(), one_by_one.clock()) << record.count << " from " << start;
-      EXPECT_EQ(stretches.snow(), one_by_one.snow()) << record.count << " from " << start;
-    }
-  }
-}
+// A routine's work reaches the PC as one run of bytes and one of words, back to back, and its
+// block operations as pointer pairs; without a beam the clock moves by the same cycles.
+TEST(VideoWork, BytesThenWordsThenPointerPairs) {
+  VirtualPc colour;
+  colour.beam().set_logging(true);
+  const uint64_t before = colour.cycles();
+  colour.NoteVideoWork({10, 5, 3});
+  ASSERT_EQ(colour.beam().log().size(), 2u);
+  EXPECT_EQ(colour.beam().log()[0].count, 10u);
+  EXPECT_EQ(colour.beam().log()[0].width, 1);
+  EXPECT_EQ(colour.beam().log()[1].count, 5u);
+  EXPECT_EQ(colour.beam().log()[1].width, 2);
+  const uint64_t accesses = 10 * T::kByteAccessCycles + 5 * T::kWordAccessCycles;
+  const uint64_t pairs = 3 * 2 * zentrel::vpc::ServiceCosts::kBiosCallCycles;
+  EXPECT_EQ(colour.cycles() - before, accesses + pairs);
+  EXPECT_EQ(colour.mouse().hides, 3u);
+  EXPECT_EQ(colour.mouse().shows, 3u);
 
-// A group of records made again by a repeat record leaves the beam as the same records written
-// out in full, with or without a log: groups of one to three records, a line long or several,
-// a frame long, and a group with an empty record in it.
-TEST(CrtBeam, RepeatedGroupsAsWrittenOut) {
-  using Run = zentrel::VideoAccessRun;
-  const std::vector<std::vector<Run>> groups = {{{158, 1, 1}, {1, 1, 2}},
-                                                {{16, 1, 1}},
-                                                {{3, 2, 1}, {0, 1, 1}, {5, 1, 3}},
-                                                {{70, 1, 2}, {80, 2, 1}},
-                                                {{4200, 1, 1}, {9, 1, 1}}};
-  for (const std::vector<Run>& group : groups) {
-    for (uint32_t times : {1u, 7u, 24u, 300u}) {
-      std::vector<Run> repeated = group;
-      repeated.push_back(Run::Repeat(static_cast<uint32_t>(group.size()), times));
-      std::vector<Run> written_out;
-      for (uint32_t t = 0; t <= times; ++t) {
-        written_out.insert(written_out.end(), group.begin(), group.end());
-      }
-      for (uint64_t start : {uint64_t{0}, uint64_t{150}, uint64_t{61000}, T::kCyclesPerFrame - 5,
-                             3 * T::kCyclesPerFrame + 12345}) {
-        for (bool logging : {false, true}) {
-          CrtBeam as_group, in_full;
-          as_group.set_clock(start);
-          in_full.set_clock(start);
-          as_group.set_logging(logging);
-          in_full.set_logging(logging);
-          as_group.Access(repeated.data(), static_cast<uint32_t>(repeated.size()), false);
-          in_full.Access(written_out.data(), static_cast<uint32_t>(written_out.size()), false);
-          const std::string where = std::to_string(group.size()) + " records " +
-                                    std::to_string(times) + " times from " + std::to_string(start);
-          EXPECT_EQ(as_group.clock(), in_full.clock()) << where;
-          EXPECT_EQ(as_group.snow(), in_full.snow()) << where;
-          EXPECT_EQ(as_group.accesses(), in_full.accesses()) << where;
-          EXPECT_EQ(as_group.log().size(), in_full.log().size()) << where;
-        }
-      }
-    }
-  }
-  // Without a beam the PC's clock moves by the same cycles.
-  const Run repeated[] = {{10, 2, 1}, {3, 1, 2}, Run::Repeat(2, 4)};
-  VirtualPc monochrome(zentrel::vpc::AdapterKind::kMonochrome);
-  const uint64_t before = monochrome.cycles();
-  monochrome.NoteVideoWork({repeated, 3, 0});
-  EXPECT_EQ(monochrome.cycles() - before,
-            5 * (10 * T::kWordAccessCycles + 6 * T::kByteAccessCycles));
+  VirtualPc monochrome(AdapterKind::kMonochrome);
+  const uint64_t mono_before = monochrome.cycles();
+  monochrome.NoteVideoWork({10, 5, 3});
+  EXPECT_EQ(monochrome.cycles() - mono_before, accesses + pairs);
 }
 
 TEST(Interrupts, Tracked) {

@@ -41,7 +41,7 @@ TEST(PcClock, WorkCostsCyclesOnEitherAdapterAndTheClockFollowsThem) {
   for (const AdapterKind adapter : {AdapterKind::kColour, AdapterKind::kMonochrome}) {
     VirtualPc pc(adapter);
     const uint64_t start = pc.cycles();
-    pc.NoteVideoAccesses(10, 2);
+    pc.NoteVideoWork({0, 10, 0});
     EXPECT_EQ(pc.cycles() - start, 10 * BeamTimings::kWordAccessCycles);
     pc.ReadPort(0x3DA);
     pc.SetCursorPlace(0, {1, 1});
@@ -57,7 +57,7 @@ TEST(PcClock, WorkCostsCyclesOnEitherAdapterAndTheClockFollowsThem) {
   pc.FollowModelledClock({10, 0, 0, 0});
   const TimeOfDay first = pc.ReadTimeOfDay();
   EXPECT_TRUE(Same(first, {9, 59, 59, 98}));  // 10:00:00.00 lies inside a tick begun earlier
-  pc.NoteVideoAccesses(static_cast<uint32_t>(kCyclesPerTick / BeamTimings::kByteAccessCycles), 1);
+  pc.NoteVideoWork({kCyclesPerTick / BeamTimings::kByteAccessCycles, 0, 0});
   EXPECT_TRUE(Same(pc.ReadTimeOfDay(), {10, 0, 0, 3}));
 }
 

@@ -40,15 +40,9 @@ void GetTime(uint16_t* hours, uint16_t* minutes, uint16_t* seconds, uint16_t* hu
 #ifdef __cplusplus
 }
 
-#include <stdexcept>
+#include <zentrel/screenlib/pc_services.h>  // EndOfInput
 
 namespace zentrel {
-
-// Thrown by GetKeyOrThrow, and by the virtual PC's own key waits, once input has ended for good.
-class EndOfInput : public std::runtime_error {
- public:
-  EndOfInput() : std::runtime_error("end of input") {}
-};
 
 // GetKey for C++ programs that would rather unwind to their main routine at the end of input:
 // the key's code, or EndOfInput thrown where GetKey returns ZENTREL_KEY_END_OF_INPUT.

@@ -1,7 +1,7 @@
-// The PC services the screen library stands on: video BIOS, keyboard BIOS, DOS clock, mouse
-// driver, I/O ports, the interrupt flag and the text video memory. The library reaches the PC
-// only through this interface; the virtual PC (vpc) implements it, and a program may install
-// its own implementation with UsePcServices.
+// The PC services the screen library stands on: video BIOS, keyboard BIOS, DOS clock, I/O ports,
+// the interrupt flag and the text video memory. The library reaches the PC only through this
+// interface; the virtual PC (vpc) implements it, and a program may install its own
+// implementation with UsePcServices. An implementation writes these services and nothing else.
 //
 // Rows and columns are 0-based bytes, as the BIOS takes them. The header is C++17: the library
 // is used from projects on any standard since.
@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <type_traits>
 #if __cplusplus >= 202002L
 #include <span>  // ByteView is a borrowed range there, so it converts to std::span
@@ -88,90 +89,27 @@ class BasicByteView {
 using ByteView = BasicByteView<uint8_t>;
 using ConstByteView = BasicByteView<const uint8_t>;
 
-// A run of back-to-back CPU accesses to video memory: `count` accesses of `width` bytes (1 or 2),
-// and `times` such runs one after another (the rows of a frame).
-//
-// A record of width 0 is a repeat instead: the `count` records just before it, none of them a
-// repeat, are made again `times` more times, in the same order (a group of runs that repeats
-// for every row of a rectangle).
-struct VideoAccessRun {
-  uint32_t count;
-  uint8_t width;
-  uint32_t times;
-
-  static constexpr VideoAccessRun Repeat(uint32_t records, uint32_t times) {
-    return {records, 0, times};
-  }
-  constexpr bool repeats() const { return width == 0; }
-};
-
-// The sum over every access the records stand for, repeats included, of `weight(width)`.
-template <typename Weight>
-uint64_t WeighVideoAccesses(const VideoAccessRun* runs, uint32_t run_count, Weight weight) {
-  const auto plain = [&](const VideoAccessRun& run) {
-    return run.repeats() ? 0 : uint64_t{run.count} * run.times * weight(run.width);
-  };
-  uint64_t total = 0;
-  for (const VideoAccessRun* run = runs; run != runs + run_count; ++run) {
-    if (!run->repeats()) {
-      total += plain(*run);
-      continue;
-    }
-    uint64_t group = 0;
-    for (const VideoAccessRun* r = run - run->count; r != run; ++r) group += plain(*r);
-    total += group * run->times;
-  }
-  return total;
-}
-
-// What one routine's work in video memory owes the PC's accounting: its runs of accesses in the
-// order it made them, and the mouse pointer hidden and shown again `pointer_pairs` times around
-// them (once per block operation, as a careful program does).
+// What the CPU did in video memory outside the retrace waits, as one library routine or one
+// synchronised access did it: accesses of one byte and of one word, made back to back, and block
+// operations, around each of which the mouse pointer was hidden (interrupt 33h function 2) and
+// shown again (function 1). On a real PC the accesses take bus time and, on a colour adapter,
+// disturb the picture while the beam is in the visible area.
 struct VideoWork {
-  const VideoAccessRun* runs;
-  uint32_t run_count;
-  uint32_t pointer_pairs;
+  uint64_t byte_accesses;
+  uint64_t word_accesses;
+  uint64_t block_operations;
 };
 
-// The library's direct work in video memory that the PC has yet to account for. It is kept in
-// the PC, so that a routine adds to it without a call, and handed over through NoteVideoWork.
-struct VideoBacklog {
-  static constexpr uint32_t kMaxRuns = 64;
-  // A PC that allows a backlog hears of it after this many routines at the latest.
-  static constexpr uint32_t kMaxRoutines = 64;
-
-  VideoAccessRun runs[kMaxRuns];
-  uint32_t run_count = 0;
-  uint32_t pointer_pairs = 0;
-  uint32_t routines = 0;
-
-  bool empty() const { return run_count == 0 && pointer_pairs == 0; }
-  // All of the work, leaving the backlog empty; its runs stay valid until the backlog grows.
-  VideoWork Take() {
-    const VideoWork work = {runs, run_count, pointer_pairs};
-    run_count = 0;
-    pointer_pairs = 0;
-    routines = 0;
-    return work;
-  }
+// Thrown by WaitForKey once input has ended for good (the terminal closed, a script ran out). The
+// library's C routines turn it into a key code; a C++ program may let it unwind to its main
+// routine.
+class EndOfInput : public std::exception {
+ public:
+  const char* what() const noexcept override { return "end of input"; }
 };
 
 class PcServices {
  public:
-  PcServices() = default;
-  // A copy is a machine of its own: the original's backlog is settled first, so both account
-  // for it, and the copy asks for its own video memory.
-  PcServices(const PcServices& other) : allows_video_backlog_(other.allows_video_backlog_) {
-    const_cast<PcServices&>(other).SettleVideoBacklog();
-  }
-  PcServices& operator=(const PcServices& other) {
-    if (this == &other) return *this;
-    const_cast<PcServices&>(other).SettleVideoBacklog();
-    video_memory_ = {};
-    video_backlog_ = {};
-    allows_video_backlog_ = other.allows_video_backlog_;
-    return *this;
-  }
   virtual ~PcServices() = default;
 
   // Video BIOS, interrupt 10h.
@@ -186,68 +124,27 @@ class PcServices {
   virtual void SetBorderColor(uint8_t colour) = 0;  // 0Bh, BH 0
   virtual BiosVideoState ReadVideoState() = 0;      // 0Fh
 
-  // Keyboard BIOS, interrupt 16h function 00h: waits for a key.
+  // Keyboard BIOS, interrupt 16h function 00h: waits for a key. Throws EndOfInput once input has
+  // ended for good.
   virtual KeyPair WaitForKey() = 0;
   // Function 05h: stores a key behind those waiting; false when the PC takes none.
-  virtual bool StoreKey(KeyPair key) {
-    (void)key;
-    return false;
-  }
+  virtual bool StoreKey(KeyPair key) = 0;
 
   // DOS time of day, interrupt 21h function 2Ch.
   virtual TimeOfDay ReadTimeOfDay() = 0;
-
-  // Mouse driver, interrupt 33h functions 2 and 1.
-  virtual void HideMousePointer() = 0;
-  virtual void ShowMousePointer() = 0;
 
   virtual uint8_t ReadPort(uint16_t port) = 0;
   virtual void WritePort(uint16_t port, uint8_t value) = 0;
   virtual void DisableInterrupts() = 0;  // CLI
   virtual void EnableInterrupts() = 0;   // STI
 
-  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it once
-  // per routine and works on it directly; of a PC that allows a backlog it asks only once, and
-  // such a PC gives the same bytes for its whole life.
+  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it when a
+  // routine starts and works on it directly until the routine ends.
   virtual ByteView VideoMemory() = 0;
-  // The CPU has just made these accesses to video memory, back to back after any made before.
-  // On a real PC they take bus time and, on a colour adapter, disturb the picture while the beam
-  // is in the visible area; a virtual PC advances its display timing by them. The library notes
-  // a routine's direct work from the backlog, when the routine ends or, where the PC allows a
-  // backlog, when the backlog is full; each access or burst of the retrace-synchronised path at
-  // once, before it polls the status port again. The mouse pointer pairs are counted before
-  // anything here may throw (a front end may end the program from it).
+  // The CPU has just done this work in video memory, after everything before it. The library
+  // notes a routine's work once, when the routine ends; on the retrace-synchronised path it
+  // notes each access or burst at once, before it reads the status port again.
   virtual void NoteVideoWork(const VideoWork& work) = 0;
-
-  // One run of `count` accesses of `width` bytes, with no mouse pointer pairs.
-  void NoteVideoAccesses(uint32_t count, uint8_t width) {
-    const VideoAccessRun run = {count, width, 1};
-    NoteVideoWork({&run, 1, 0});
-  }
-
-  // --- What the library works on directly, reached without a call ---
-  ByteView video_memory() {
-    if (!allows_video_backlog_) return VideoMemory();
-    if (video_memory_.data() == nullptr) video_memory_ = VideoMemory();
-    return video_memory_;
-  }
-  VideoBacklog& video_backlog() { return video_backlog_; }
-  // Whether the library may leave its work in the backlog when a routine ends.
-  bool allows_video_backlog() const { return allows_video_backlog_; }
-  void SettleVideoBacklog() {
-    if (!video_backlog_.empty()) NoteVideoWork(video_backlog_.Take());
-  }
-
- protected:
-  // For an implementation that settles the backlog before it does anything else and before
-  // anything reads its accounting: the library then notes its direct work for many routines at
-  // once instead of calling NoteVideoWork at the end of each.
-  void AllowVideoBacklog() { allows_video_backlog_ = true; }
-
- private:
-  ByteView video_memory_;
-  VideoBacklog video_backlog_;
-  bool allows_video_backlog_ = false;
 };
 
 namespace detail {

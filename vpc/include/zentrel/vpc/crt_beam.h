@@ -8,10 +8,7 @@
 // a horizontal retrace with room to spare.
 #pragma once
 
-#include <zentrel/screenlib/pc_services.h>
-
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -34,116 +31,48 @@ struct BeamTimings {
 
 // One run of video memory accesses as the beam saw it; kept when logging is on (tests).
 struct AccessRecord {
-  uint32_t count;
+  uint64_t count;
   uint8_t width;             // bytes per access
   bool interrupts_disabled;  // at the time of the run
   bool vertical_retrace;     // the beam was in vertical retrace when the run started
   bool display_inactive;     // status bit 0 was 1 when the run started
-  uint32_t snow;             // accesses that met the visible area
+  uint64_t snow;             // accesses that met the visible area
 };
 
-// How a beam brings in the accesses that wait in its PC's backlog. It belongs to the beam it
-// was set on: a copy of the beam has none (its PC is another), an assigned beam keeps its own;
-// either way the beam copied from catches up first, so the copy starts from its whole count.
-class BeamCatchUp {
- public:
-  BeamCatchUp() = default;
-  BeamCatchUp(const BeamCatchUp& other) { other(); }
-  BeamCatchUp& operator=(const BeamCatchUp& other) {
-    other();
-    return *this;
-  }
-  void Set(const zentrel::VideoBacklog& pending, std::function<void()> catch_up) {
-    pending_ = &pending;
-    catch_up_ = std::move(catch_up);
-  }
-  // Inline and calling out only for work that waits: every reading of the beam comes here.
-  void operator()() const {
-    if (pending_ != nullptr && !pending_->empty()) catch_up_();
-  }
-
- private:
-  const zentrel::VideoBacklog* pending_ = nullptr;
-  std::function<void()> catch_up_;
-};
+// Cycles of [0, cycle) during which the beam draws the visible area.
+uint64_t VisibleCyclesBefore(uint64_t cycle);
 
 class CrtBeam {
  public:
-  // Accesses the beam has yet to hear of may wait in `pending` (the PC's backlog of the
-  // library's work): every reading or change of the beam first has `catch_up` bring them in.
-  void set_catch_up(const zentrel::VideoBacklog& pending, std::function<void()> catch_up) {
-    catch_up_.Set(pending, std::move(catch_up));
-  }
-
-  uint64_t clock() const {
-    CatchUp();
-    return frames_ * BeamTimings::kCyclesPerFrame + cycle_;
-  }
+  uint64_t clock() const { return clock_; }
   void set_clock(uint64_t cycles) {
-    CatchUp();
-    frames_ = cycles / BeamTimings::kCyclesPerFrame;
-    cycle_ = static_cast<uint32_t>(cycles % BeamTimings::kCyclesPerFrame);
+    clock_ = cycles;
+    visible_ = VisibleCyclesBefore(cycles);
   }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
-  uint8_t ReadStatus() {
-    CatchUp();
-    return ReadStatusCaughtUp();
-  }
-  // The same for a PC that has just brought in its backlog itself: the retrace waits read the
-  // port thousands of times a call, and a second look at the backlog shows in their time.
-  uint8_t ReadStatusCaughtUp();
+  uint8_t ReadStatus();
 
-  // Advances the clock by `count` accesses and counts those that met the visible area; gives
-  // the cycles they took.
-  uint64_t Access(uint32_t count, uint8_t width, bool interrupts_disabled) {
-    const zentrel::VideoAccessRun run = {count, width, 1};
-    return Access(&run, 1, interrupts_disabled);
-  }
-  // The same for runs made back to back (each record `times` over, a repeat making its group
-  // again), each counted as a run of its own.
-  uint64_t Access(const zentrel::VideoAccessRun* runs, uint32_t run_count,
-                  bool interrupts_disabled);
+  // Advances the clock by `count` accesses of `width` bytes made back to back and counts those
+  // that met the visible area; gives the cycles they took.
+  uint64_t Access(uint64_t count, uint8_t width, bool interrupts_disabled);
 
-  uint64_t snow() const {
-    CatchUp();
-    return snow_;
-  }
-  uint64_t accesses() const {
-    CatchUp();
-    return accesses_;
-  }
-  uint64_t status_reads() const {
-    CatchUp();
-    return status_reads_;
-  }
+  uint64_t snow() const { return snow_; }
+  uint64_t accesses() const { return accesses_; }
+  uint64_t status_reads() const { return status_reads_; }
 
-  void set_logging(bool on) {
-    CatchUp();
-    logging_ = on;
-  }
-  const std::vector<AccessRecord>& log() const {
-    CatchUp();
-    return log_;
-  }
+  void set_logging(bool on) { logging_ = on; }
+  const std::vector<AccessRecord>& log() const { return log_; }
   void ClearCounters();
 
  private:
-  void CatchUp() const { catch_up_(); }
-
-  // First: copied before the counts, so that they are complete.
-  BeamCatchUp catch_up_;
-  // The clock as whole frames and the cycle of the current one, as the beam works with it.
-  uint64_t frames_ = 0;
-  uint32_t cycle_ = 0;
+  uint64_t clock_ = 0;
+  uint64_t visible_ = 0;  // VisibleCyclesBefore(clock_), kept up to date as the clock moves
   uint64_t snow_ = 0;
   uint64_t accesses_ = 0;
   uint64_t status_reads_ = 0;
   bool logging_ = false;
   std::vector<AccessRecord> log_;
 };
-
-// Cycles of [0, cycle) during which the beam draws the visible area.
-uint64_t VisibleCyclesBefore(uint64_t cycle);
 
 }  // namespace zentrel::vpc

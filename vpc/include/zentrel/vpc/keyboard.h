@@ -1,7 +1,6 @@
 // The keyboard: a FIFO of BIOS key pairs, refilled from a pluggable source when it runs dry.
 #pragma once
 
-#include <zentrel/screenlib/keyboard.h>
 #include <zentrel/screenlib/pc_services.h>
 
 #include <deque>
@@ -21,8 +20,6 @@ class KeySource {
 };
 
 // Thrown by a key wait once input has ended for good (the terminal closed, a script ran out).
-// The library's C routines turn it into a key code; a C++ program may let it unwind to its main
-// routine.
 using zentrel::EndOfInput;
 
 // A fixed list of keys, then the end of input.

@@ -59,12 +59,12 @@ struct MouseDriver {
     ++shows;
   }
   // `pairs` hides each followed by its show, in one step.
-  void HideAndShow(uint32_t pairs) {
-    if (pairs == 0) return;
+  void HideAndShow(uint64_t pairs) {
     // Each pair leaves a counter at or below 0 as it was; a counter above 0 drops to 0 at most.
-    if (counter > 0) counter = counter > int64_t{pairs} ? counter - static_cast<int>(pairs) : 0;
-    hides += pairs;
-    shows += pairs;
+    if (counter > 0)
+      counter = static_cast<uint64_t>(counter) > pairs ? counter - static_cast<int>(pairs) : 0;
+    hides += static_cast<uint32_t>(pairs);
+    shows += static_cast<uint32_t>(pairs);
   }
 };
 
@@ -85,23 +85,14 @@ class VirtualPc final : public zentrel::PcServices {
   zentrel::KeyPair WaitForKey() override;
   bool StoreKey(zentrel::KeyPair key) override;
   TimeOfDay ReadTimeOfDay() override;
-  void HideMousePointer() override {
-    StartService(ServiceCosts::kBiosCallCycles);
-    mouse_.Hide();
-  }
-  void ShowMousePointer() override {
-    StartService(ServiceCosts::kBiosCallCycles);
-    mouse_.Show();
-  }
   uint8_t ReadPort(uint16_t port) override;
   void WritePort(uint16_t port, uint8_t value) override;
   void DisableInterrupts() override;
   void EnableInterrupts() override;
   zentrel::ByteView VideoMemory() override { return {memory_.data(), memory_.size()}; }
-  void NoteVideoWork(const zentrel::VideoWork& work) override {
-    TakeVideoBacklog();
-    Account(work);
-  }
+  // The mouse pointer pairs first, so that they balance even when the front end ends the program
+  // from Activity; then the accesses, on the beam of a colour adapter.
+  void NoteVideoWork(const zentrel::VideoWork& work) override;
 
   // --- Video BIOS teletype (function 0Eh), used by the DOS console ---
   // CR, LF, BS and BEL act; other bytes are written at the cursor of the shown page, which moves
@@ -127,17 +118,9 @@ class VirtualPc final : public zentrel::PcServices {
 
   Keyboard& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
-  // The beam, the mouse driver and the cycles count the library's work up to now. The beam is
-  // handed out with the way to this PC's backlog, so that it catches up by itself while it is
-  // held (a copy of the PC has a beam of its own, which learns the way here).
-  CrtBeam& beam() {
-    beam_.set_catch_up(video_backlog(), [this] { TakeVideoBacklog(); });
-    return beam_;
-  }
-  const MouseDriver& mouse() const {
-    CatchUp();
-    return mouse_;
-  }
+  CrtBeam& beam() { return beam_; }
+  const CrtBeam& beam() const { return beam_; }
+  const MouseDriver& mouse() const { return mouse_; }
 
   bool interrupts_enabled() const { return interrupts_enabled_; }
   uint32_t interrupt_disables() const { return interrupt_disables_; }
@@ -147,10 +130,7 @@ class VirtualPc final : public zentrel::PcServices {
   FrontEnd* front_end() const { return front_end_; }
 
   // The PC's own time so far, in CPU cycles (pc_clock.h has what each piece of work costs).
-  uint64_t cycles() const {
-    CatchUp();
-    return cycles_;
-  }
+  uint64_t cycles() const { return cycles_; }
 
   // The DOS clock: the host's local time unless a test sets its own source, or it follows the
   // PC's own time (FollowModelledClock).
@@ -158,7 +138,6 @@ class VirtualPc final : public zentrel::PcServices {
   // From now on the DOS clock starts at `start` rounded down to a whole tick and moves on with
   // the PC's own cycles, in ticks, whatever the host's speed.
   void FollowModelledClock(TimeOfDay start) {
-    TakeVideoBacklog();
     modelled_start_tick_ = TickOf(start);
     modelled_start_cycles_ = cycles_;
   }
@@ -170,34 +149,6 @@ class VirtualPc final : public zentrel::PcServices {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
-  // Every service starts here: whatever it does comes after the library's work so far.
-  void StartService(uint64_t cycles) {
-    TakeVideoBacklog();
-    Spend(cycles);
-  }
-  void TakeVideoBacklog() {
-    if (!video_backlog().empty()) Account(video_backlog().Take());
-  }
-  // Reading the accounting brings it up to date first; a PC the library works on is never
-  // itself const, only seen through a const reference.
-  void CatchUp() const { const_cast<VirtualPc*>(this)->TakeVideoBacklog(); }
-  // The mouse pointer first: the front end may end the program from Activity.
-  void Account(const zentrel::VideoWork& work) {
-    mouse_.HideAndShow(work.pointer_pairs);
-    Spend(uint64_t{2} * work.pointer_pairs * ServiceCosts::kBiosCallCycles);
-    if (work.run_count == 0) return;
-    if (adapter_ == AdapterKind::kColour) {
-      // The beam's clock moves by the accesses' cycles: no second pass over the runs.
-      Spend(beam_.Access(work.runs, work.run_count, !interrupts_enabled_));
-    } else {
-      Spend(AccessCycles(work));
-    }
-    Activity();
-  }
-  static uint64_t AccessCycles(const zentrel::VideoWork& work) {
-    return zentrel::WeighVideoAccesses(
-        work.runs, work.run_count, [](uint8_t width) { return BeamTimings::AccessCycles(width); });
-  }
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};
