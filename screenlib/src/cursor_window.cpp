@@ -101,8 +101,10 @@ bool DrawFrameInMemory(zentrel::detail::VideoView& video, const WindowFrame& f) 
 void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
   const std::array<FrameFill, 12> fills = FrameFills(f);
   if (DrawFrameInMemory(video, f)) {
+    uint64_t accesses = 0;
+    for (const FrameFill& fill : fills) accesses += fill.count;
     video.CountOperations(fills.size());
-    for (const FrameFill& fill : fills) video.CountAccesses(fill.count, 1);
+    video.CountAccesses(accesses, 1);
     return;
   }
   for (const FrameFill& fill : fills) {

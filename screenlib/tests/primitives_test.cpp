@@ -28,7 +28,7 @@ auto OnView(uint8_t snow_check, uint16_t mode, Work work) {
 // The access runs of one call, as (count, width, in vertical retrace) with every run checked to
 // be made with interrupts disabled and in a retrace, and without snow.
 struct AccessRun {
-  uint32_t count;
+  uint64_t count;
   uint8_t width;
   bool vertical;
   bool operator==(const AccessRun&) const = default;

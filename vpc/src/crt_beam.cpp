@@ -36,12 +36,13 @@ uint64_t AccessesTouched(uint64_t cycles, uint8_t width) {
 
 uint64_t VisibleCyclesBefore(uint64_t cycle) {
   const uint64_t frames = cycle / T::kCyclesPerFrame;
-  const uint64_t in_frame = cycle % T::kCyclesPerFrame;
-  const uint64_t line = in_frame / T::kCyclesPerLine;
-  const uint64_t in_line = in_frame % T::kCyclesPerLine;
-  const uint64_t visible_lines = std::min(line, T::kVisibleLines);
-  const uint64_t in_visible_line =
-      line < T::kVisibleLines ? std::min(in_line, T::kVisibleCyclesPerLine) : 0;
+  // Within a frame the figures fit 32 bits.
+  const auto in_frame = static_cast<uint32_t>(cycle - frames * T::kCyclesPerFrame);
+  const uint32_t line = in_frame / T::kCyclesPerLine;
+  const uint32_t in_line = in_frame - line * T::kCyclesPerLine;
+  const uint32_t visible_lines = std::min<uint32_t>(line, T::kVisibleLines);
+  const uint32_t in_visible_line =
+      line < T::kVisibleLines ? std::min<uint32_t>(in_line, T::kVisibleCyclesPerLine) : 0;
   return frames * kVisibleCyclesPerFrame + visible_lines * T::kVisibleCyclesPerLine +
          in_visible_line;
 }
@@ -66,12 +67,15 @@ uint64_t CrtBeam::Access(uint64_t count, uint8_t width, bool interrupts_disabled
   const uint64_t snow = std::min(count, AccessesTouched(visible, width));
   snow_ += snow;
   accesses_ += count;
-  if (logging_) {
-    const uint8_t status = StatusAt(start);
-    log_.push_back({count, width, interrupts_disabled, (status & kVerticalRetrace) != 0,
-                    (status & kDisplayInactive) != 0, snow});
-  }
+  if (logging_) Log(start, {count, width, interrupts_disabled, false, false, snow});
   return count * cost;
+}
+
+void CrtBeam::Log(uint64_t start, AccessRecord record) {
+  const uint8_t status = StatusAt(start);
+  record.vertical_retrace = (status & kVerticalRetrace) != 0;
+  record.display_inactive = (status & kDisplayInactive) != 0;
+  log_.push_back(record);
 }
 
 void CrtBeam::ClearCounters() {

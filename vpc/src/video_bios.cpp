@@ -11,17 +11,12 @@ constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kNormalAttribute = 0x07;
 constexpr uint8_t kLastRow = kRows - 1;
 
-// Whole cells, 16 bytes at a time: clearing is what programs do most.
+// `count` whole cells of `character` in `attribute`.
 void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribute) {
-  using Bytes16 = uint8_t __attribute__((vector_size(16)));
-  const uint8_t c = character, a = attribute;
-  const Bytes16 pattern = {c, a, c, a, c, a, c, a, c, a, c, a, c, a, c, a};
-  uint8_t* const end = cells + 2 * count;
-  for (; end - cells >= 64; cells += 64) {
-    for (int i = 0; i < 64; i += 16) std::memcpy(cells + i, &pattern, 16);
-  }
-  for (; end - cells >= 16; cells += 16) std::memcpy(cells, &pattern, 16);
-  for (; cells < end; cells += 2) std::memcpy(cells, &pattern, 2);
+  const uint8_t bytes[2] = {character, attribute};
+  uint16_t cell;
+  std::memcpy(&cell, bytes, 2);
+  for (size_t i = 0; i < count; ++i) std::memcpy(cells + 2 * i, &cell, 2);
 }
 
 }  // namespace

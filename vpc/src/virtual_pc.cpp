@@ -14,8 +14,8 @@ void VirtualPc::NoteVideoWork(const zentrel::VideoWork& work) {
   Spend(2 * work.block_operations * ServiceCosts::kBiosCallCycles);
   if (work.byte_accesses == 0 && work.word_accesses == 0) return;
   if (adapter_ == AdapterKind::kColour) {
-    Spend(beam_.Access(work.byte_accesses, 1, !interrupts_enabled_));
-    Spend(beam_.Access(work.word_accesses, 2, !interrupts_enabled_));
+    if (work.byte_accesses > 0) Spend(beam_.Access(work.byte_accesses, 1, !interrupts_enabled_));
+    if (work.word_accesses > 0) Spend(beam_.Access(work.word_accesses, 2, !interrupts_enabled_));
   } else {
     Spend(work.byte_accesses * BeamTimings::kByteAccessCycles +
           work.word_accesses * BeamTimings::kWordAccessCycles);

@@ -117,7 +117,7 @@ TEST(Mouse, CounterOfARealDriver) {
   EXPECT_EQ(mouse.counter, -2);
 }
 
-// The library settles a routine's hide/show pairs in one step: the same as making them one by
+// A routine's hide/show pairs are noted in one step: the same as making them one by
 // one, from any counter a program may have left (only a counter above 0 changes).
 TEST(Mouse, PairsInOneStepAsOneByOne) {
   for (int counter : {-3, -1, 0, 1, 2, 5}) {

@@ -66,6 +66,9 @@ class CrtBeam {
   void ClearCounters();
 
  private:
+  // Keeps the record of a run that started at `start`, with the beam's status then.
+  void Log(uint64_t start, AccessRecord record);
+
   uint64_t clock_ = 0;
   uint64_t visible_ = 0;  // VisibleCyclesBefore(clock_), kept up to date as the clock moves
   uint64_t snow_ = 0;
