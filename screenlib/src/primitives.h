@@ -103,6 +103,19 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
   return static_cast<uint16_t>(destination + int64_t{step} * count);
 }
 
+// Copies `count` bytes between places that do not overlap, each moving by its own step (1 or 2)
+// after a byte.
+inline void CopyApart(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t from_step,
+                      size_t count) {
+  if (to_step == 1 && from_step == 1) {
+    std::memcpy(to, from, count);
+  } else if (to_step == 1) {
+    for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
+  } else {
+    for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
+  }
+}
+
 // Copies `count` bytes one at a time, in order, as the CPU would: after each byte the source
 // moves by `source_step` and the destination by `destination_step`. Either side may lie in video
 // memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes.

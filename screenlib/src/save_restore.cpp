@@ -52,31 +52,17 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8
     JoinRows(units, rows, video_step, row_distance);
     const uint32_t video_bytes = video_step == 1 ? units : 2 * units - 1;
     const RowSpan span = {row_start, rows, row_distance, video_bytes};
-    // `copy(row, image, bytes)` for each row, the image moving on by a row each time.
-    const auto in_bulk = [&](auto copy) {
-      const size_t bytes = units;
-      return InBulk(video, span, {height, uint64_t{row_bytes} * height},
-                    [copy, bytes, image = buffer](uint8_t* memory) mutable {
-                      copy(memory, image, bytes);
-                      image += bytes;
-                    });
+    const size_t bytes = units;
+    const bool get = way == Way::kGet;
+    const auto row = [=, image = buffer](uint8_t* memory) mutable {
+      if (get) {
+        CopyApart(image, 1, memory, video_step, bytes);
+      } else {
+        CopyApart(memory, video_step, image, 1, bytes);
+      }
+      image += bytes;
     };
-    const auto get_cells = [](const uint8_t* row, uint8_t* image, size_t bytes) {
-      std::memcpy(image, row, bytes);
-    };
-    const auto get_bytes = [](const uint8_t* row, uint8_t* image, size_t bytes) {
-      for (size_t i = 0; i < bytes; ++i) image[i] = row[2 * i];
-    };
-    const auto put_cells = [](uint8_t* row, const uint8_t* image, size_t bytes) {
-      std::memcpy(row, image, bytes);
-    };
-    const auto put_bytes = [](uint8_t* row, const uint8_t* image, size_t bytes) {
-      for (size_t i = 0; i < bytes; ++i) row[2 * i] = image[i];
-    };
-    const bool done = way == Way::kGet
-                          ? (video_step == 1 ? in_bulk(get_cells) : in_bulk(get_bytes))
-                          : (video_step == 1 ? in_bulk(put_cells) : in_bulk(put_bytes));
-    if (done) return;
+    if (InBulk(video, span, {height, uint64_t{row_bytes} * height}, row)) return;
   }
   for (uint32_t r = 0; r < height; ++r) {
     buffer = copy_row(row_start, buffer, row_bytes, video_step);
