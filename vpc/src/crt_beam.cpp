@@ -48,37 +48,48 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
 }
 
 uint8_t CrtBeam::ReadStatus() {
+  EndRun();
   const uint8_t status = StatusAt(clock_);
-  set_clock(clock_ + T::kPortReadCycles);
+  clock_ += T::kPortReadCycles;
   ++status_reads_;
   return status;
+}
+
+uint64_t CrtBeam::Access(uint64_t count, uint8_t width, bool interrupts_disabled) {
+  if (count == 0) return 0;
+  if (run_count_ == 0 || width != run_width_ || interrupts_disabled != run_interrupts_disabled_) {
+    EndRun();
+    run_start_ = clock_;
+    run_width_ = width;
+    run_interrupts_disabled_ = interrupts_disabled;
+    if (logging_) {
+      const uint8_t status = StatusAt(clock_);
+      log_.push_back({0, width, interrupts_disabled, (status & kVerticalRetrace) != 0,
+                      (status & kDisplayInactive) != 0, 0});
+    }
+  }
+  const uint64_t cycles = count * T::AccessCycles(width);
+  run_count_ += count;
+  clock_ += cycles;
+  accesses_ += count;
+  if (logging_) {
+    log_.back().count = run_count_;
+    log_.back().snow = RunSnow();
+  }
+  return cycles;
 }
 
 // An access disturbs the picture when any of its cycles falls in the visible area. Counting the
 // run's visible cycles, rounded up to whole accesses, keeps a long run a few operations and is
 // exact for a single access.
-uint64_t CrtBeam::Access(uint64_t count, uint8_t width, bool interrupts_disabled) {
-  if (count == 0) return 0;
-  const uint64_t cost = T::AccessCycles(width);
-  const uint64_t start = clock_;
-  const uint64_t visible_before = visible_;
-  set_clock(clock_ + count * cost);
-  const uint64_t visible = visible_ - visible_before;
-  const uint64_t snow = std::min(count, AccessesTouched(visible, width));
-  snow_ += snow;
-  accesses_ += count;
-  if (logging_) Log(start, {count, width, interrupts_disabled, false, false, snow});
-  return count * cost;
-}
-
-void CrtBeam::Log(uint64_t start, AccessRecord record) {
-  const uint8_t status = StatusAt(start);
-  record.vertical_retrace = (status & kVerticalRetrace) != 0;
-  record.display_inactive = (status & kDisplayInactive) != 0;
-  log_.push_back(record);
+uint64_t CrtBeam::RunSnow() const {
+  if (run_count_ == 0) return 0;
+  const uint64_t visible = VisibleCyclesBefore(clock_) - VisibleCyclesBefore(run_start_);
+  return std::min(run_count_, AccessesTouched(visible, run_width_));
 }
 
 void CrtBeam::ClearCounters() {
+  EndRun();
   snow_ = 0;
   accesses_ = 0;
   status_reads_ = 0;

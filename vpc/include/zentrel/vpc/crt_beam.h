@@ -46,31 +46,45 @@ class CrtBeam {
  public:
   uint64_t clock() const { return clock_; }
   void set_clock(uint64_t cycles) {
+    EndRun();
     clock_ = cycles;
-    visible_ = VisibleCyclesBefore(cycles);
   }
 
   // Port 3DAh: bit 0 while display is inactive (any retrace), bit 3 in vertical retrace.
   uint8_t ReadStatus();
 
-  // Advances the clock by `count` accesses of `width` bytes made back to back and counts those
-  // that met the visible area; gives the cycles they took.
+  // Advances the clock by `count` accesses of `width` bytes and gives the cycles they took.
+  // Accesses of one width made back to back, with nothing else on the beam between them, are one
+  // run, however many calls bring them; its snow is the accesses that met the visible area.
   uint64_t Access(uint64_t count, uint8_t width, bool interrupts_disabled);
 
-  uint64_t snow() const { return snow_; }
+  uint64_t snow() const { return snow_ + RunSnow(); }
   uint64_t accesses() const { return accesses_; }
   uint64_t status_reads() const { return status_reads_; }
 
-  void set_logging(bool on) { logging_ = on; }
+  // With logging on, every run is kept in the log.
+  void set_logging(bool on) {
+    EndRun();
+    logging_ = on;
+  }
   const std::vector<AccessRecord>& log() const { return log_; }
   void ClearCounters();
 
  private:
-  // Keeps the record of a run that started at `start`, with the beam's status then.
-  void Log(uint64_t start, AccessRecord record);
+  // The snow of the run under way.
+  uint64_t RunSnow() const;
+  // Counts the run under way as done; the next access starts a run of its own.
+  void EndRun() {
+    snow_ += RunSnow();
+    run_count_ = 0;
+  }
 
   uint64_t clock_ = 0;
-  uint64_t visible_ = 0;  // VisibleCyclesBefore(clock_), kept up to date as the clock moves
+  // The run under way: `run_count_` accesses of `run_width_` bytes from `run_start_` to the clock.
+  uint64_t run_start_ = 0;
+  uint64_t run_count_ = 0;
+  uint8_t run_width_ = 0;
+  bool run_interrupts_disabled_ = false;
   uint64_t snow_ = 0;
   uint64_t accesses_ = 0;
   uint64_t status_reads_ = 0;
