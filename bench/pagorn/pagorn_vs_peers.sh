@@ -1,6 +1,7 @@
 #!/bin/sh
-# pagorn beside cat and "pr -l66" on the same generated document of 2,000,000 lines, and its CR LF
-# copy beside the LF one, every run writing to /dev/null. Each figure is the median of paired
+# pagorn beside cat, "pr -l66" and the plainest loop that does its work on a plain document
+# (plain_lines.cpp) on the same generated document of 2,000,000 lines, and its CR LF copy beside
+# the LF one, every run writing to /dev/null. Each figure is the median of paired
 # ratios: the two commands of a pair run one after the other, in alternating order, so a drift
 # of the machine's speed touches both. pagorn's peak memory for two document sizes shows that it
 # does not grow with the document.
@@ -8,8 +9,9 @@ set -eu
 build=$(cd "${1:-build-bench}" && pwd)
 pagorn="$build/bin/pagorn"
 runstat="$build/bench/tools/pagorn_runstat"
+plain="$build/bench/tools/pagorn_plain_lines"
 pairs=${PAGORN_BENCH_PAIRS:-11}
-[ -x "$pagorn" ] && [ -x "$runstat" ] || { echo "pagorn or pagorn_runstat not built in $build"; exit 1; }
+[ -x "$pagorn" ] && [ -x "$runstat" ] && [ -x "$plain" ] || { echo "pagorn or its bench tools not built in $build"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" # no pagorn.pfd here: the start values apply
@@ -45,7 +47,8 @@ run() {
   [ "$status" -eq 0 ] || { echo "$1 failed with status $status"; exit 1; }
 }
 
-# paired NAME GOAL "A..." "B...": the median of A/B over the pairs, with A's and B's median times.
+# paired NAME GOAL "A..." "B...": the median of A/B over the pairs, with A's and B's median times;
+# GOAL "-" shows the figure without one.
 paired() {
   name=$1 goal=$2 a=$3 b=$4
   : >ratios
@@ -70,13 +73,15 @@ paired() {
   as=$(sort -n a_times | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   bs=$(sort -n b_times | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   awk -v n="$name" -v a="$as" -v b="$bs" -v r="$ratio" -v g="$goal" 'BEGIN {
-    printf "%-40s %9.3fs %9.3fs %8.2f %6.2f %s\n", n, a, b, r, g, r <= g ? "ok" : "OVER"
+    if (g == "-") printf "%-40s %9.3fs %9.3fs %8.2f %6s\n", n, a, b, r, g
+    else printf "%-40s %9.3fs %9.3fs %8.2f %6.2f %s\n", n, a, b, r, g, r <= g ? "ok" : "OVER"
   }'
 }
 
 printf '%-40s %10s %10s %8s %6s\n' "figure (2,000,000 lines to /dev/null)" "pagorn" "peer" "ratio" "goal"
 paired "pagorn vs cat" 2.50 "$pagorn doc.txt" "cat doc.txt"
 paired "pagorn vs pr -l66" 0.25 "$pagorn doc.txt" "pr -l66 doc.txt"
+paired "pagorn vs plain memchr/memcpy loop" - "$pagorn doc.txt" "$plain doc.txt"
 paired "pagorn CR LF input vs LF input" 1.25 "$pagorn crlf.txt" "$pagorn doc.txt"
 
 run "$pagorn" small.txt

@@ -7,21 +7,18 @@
 #include <charconv>
 #include <cstring>
 
-#include "block_copy.h"
-#include "body_line.h"
 #include "pagorn.h"
 
 namespace pagorn {
 
 namespace {
 
-// A line buffer with room for block copies behind its text.
-using PaddedLine = std::array<char, kLineSize + kBlockSlack>;
+constexpr std::size_t kMaxText = kLineSize - 1;
 
-PaddedLine Padded(const LineBuf& line) {
-  PaddedLine padded{};
-  std::memcpy(padded.data(), line.data(), kLineSize);
-  return padded;
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 }  // namespace
@@ -29,6 +26,31 @@ PaddedLine Padded(const LineBuf& line) {
 Char Pagorn::CharAt(const char* p, std::size_t n) const {
   if (mode_ == CharMode::kBytes) return {1, 1};
   return DecodeChar(reinterpret_cast<const unsigned char*>(p), n);
+}
+
+std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
+  const std::size_t offset = s_.MarginLeft;
+  std::memset(out, ' ', offset);
+  // Input columns 0 to ML + MR are used; the rest of the line is dropped.
+  const std::size_t columns = offset + s_.MarginRight + 1;
+  const std::size_t room = kMaxText - offset;
+  const bool bytes = mode_ == CharMode::kBytes;
+  // "##" is a page number where the page line lies in the header or the footer area.
+  const bool number_area =
+      s_.LineNum <= s_.MarginTop || s_.LineNum >= s_.PageLength - s_.MarginBottom;
+  // In UTF-8 mode the columns may take more bytes than their number.
+  const std::size_t searched = bytes ? std::min(text.size(), columns) : text.size();
+  const bool numbers = number_area && std::memchr(text.data(), '#', searched) != nullptr;
+  // Bytes are characters in byte mode, and in any mode when the whole text is taken, as no
+  // character is narrower than its bytes. An ASCII start one byte longer than the columns (no
+  // combining mark behind the cut) is cut as bytes are.
+  if (!numbers && (bytes || text.size() <= std::min(columns, room) ||
+                   (columns < room && IsAscii(text.substr(0, columns + 1))))) {
+    // The whole text goes behind the offset; the line keeps what the columns take.
+    std::memcpy(out + offset, text.data(), text.size());
+    return offset + std::min({text.size(), columns, room});
+  }
+  return PrepareChars(text, numbers, out);
 }
 
 std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out) const {
@@ -51,7 +73,7 @@ std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out)
     const Char c = CharAt(text.data() + i, text.size() - i);
     // A character is taken whole or not at all; combining marks stay with the one before.
     if (c.columns == 0 ? used > columns : used + c.columns > columns) break;
-    if (size + c.size > static_cast<std::size_t>(kMaxText)) break;
+    if (size + c.size > kMaxText) break;
     std::memcpy(out + size, text.data() + i, c.size);
     size += c.size;
     used += c.columns;
@@ -61,8 +83,7 @@ std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out)
 }
 
 std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
-  if (identity_table_) return size;
-  const bool bytes = mode_ == CharMode::kBytes || IsAscii(text, size);
+  const bool bytes = mode_ == CharMode::kBytes || IsAscii({text, size});
   for (std::size_t i = 0; i < size;) {
     const std::size_t n = bytes ? 1 : CharAt(text + i, size - i).size;
     // The table holds single-byte characters; the bytes of a UTF-8 character pass unchanged.
@@ -76,23 +97,10 @@ std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
   return size;
 }
 
-void Pagorn::PutTranslatedNewlines(const char* out, std::size_t size) {
-  // A translated newline still leaves as CR LF: the text-mode writer converts it. The line is
-  // moved out of the writer's buffer first, since it is written into that buffer again.
-  char line[kLineSize];
-  std::memcpy(line, out, size);
-  out_.PutLine(line, size);
-}
-
 void Pagorn::AdjustPrintLine(LineBuf& line) {
-  const std::size_t length = std::strlen(line.data());
-  const PaddedLine text = Padded(line);
-  PaddedLine work;
-  const LineShape shape = Shape();
-  const std::size_t size =
-      PrepareLine({text.data(), length}, work.data(), shape, shape.NumberArea(s_.LineNum));
-  // Block copies leave bytes behind the prepared line: the line is zero there.
-  std::memcpy(line.data(), work.data(), size);
+  char work[kLineSize + kLineSize];  // the offset and the whole text
+  const std::size_t size = PrepareLine({line.data(), std::strlen(line.data())}, work);
+  std::memcpy(line.data(), work, size);
   std::memset(line.data() + size, 0, kLineSize - size);
 }
 
@@ -101,10 +109,23 @@ void Pagorn::TranslatePrintLine(LineBuf& line) {
   line[TranslateText(line.data(), length)] = '\0';
 }
 
-void Pagorn::PrintOneLine(LineBuf& line) {
-  const std::size_t length = std::strlen(line.data());
-  const PaddedLine text = Padded(line);
-  PrintBodyLine({text.data(), length}, Shape());
+void Pagorn::PrintOneLine(std::string_view line) {
+  // The line is prepared and translated right in the writer's buffer, with room for the whole
+  // text behind the offset.
+  char* out = out_.Reserve(std::max(kLineSize, s_.MarginLeft + line.size()) + 2);
+  std::size_t size = PrepareLine(line, out);
+  if (!identity_table_) {
+    size = TranslateText(out, size);
+    if (std::memchr(out, '\n', size) != nullptr) {
+      // Newlines made by the translation leave as CR LF too, like every other newline.
+      char translated[kLineSize];
+      std::memcpy(translated, out, size);
+      out_.PutLine(translated, size);
+      return;
+    }
+  }
+  std::memcpy(out + size, "\r\n", 2);
+  out_.Commit(out + size + 2);
 }
 
 void Pagorn::JustifySt(LineBuf& line, int code) {

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <limits>
 
-#include "block_copy.h"
-#include "body_line.h"
 #include "pagorn.h"
 #include "parse.h"
 
@@ -42,21 +40,7 @@ std::unique_ptr<LineBuf> StoreText(const char* line, std::size_t length) {
 
 }  // namespace
 
-Pagorn::LineShape Pagorn::Shape() const {
-  LineShape shape;
-  shape.offset = s_.MarginLeft;
-  // Input columns 0 to ML + MR are used; the rest of the line is dropped.
-  shape.columns = shape.offset + s_.MarginRight + 1;
-  const std::size_t room = static_cast<std::size_t>(kMaxText) - shape.offset;
-  shape.taken = std::min(shape.columns, room);
-  shape.bytes = mode_ == CharMode::kBytes;
-  shape.ascii_cut_as_bytes = shape.columns < room;
-  shape.number_top = s_.MarginTop;
-  shape.number_from = s_.PageLength - s_.MarginBottom;
-  return shape;
-}
-
-[[gnu::always_inline]] inline void Pagorn::AdvanceLine() {
+void Pagorn::AdvanceLine() {
   s_.LineNum = Next(s_.LineNum);
   if (s_.LineNum >= s_.LastLine) {
     PrintFooters();
@@ -69,14 +53,20 @@ Pagorn::LineShape Pagorn::Shape() const {
   }
 }
 
-// Inlined into the document loop, which runs it once per line.
-template <typename Blocks>
-[[gnu::always_inline]] inline void Pagorn::XlateText(std::string_view text,
-                                                     const LineShape& shape) {
-  if (!text.empty() && text[0] == '.') {
+void Pagorn::PrintDocument(TextReader& in) {
+  if (mode_ == CharMode::kUtf8) {
+    in.SkipByteOrderMark();
+    in.set_whole_characters(true);
+  }
+  TextLine line;
+  while (!out_.failed() && in.NextLine(kDocReadSize - 1, line)) XlateLine(line.text);
+}
+
+void Pagorn::XlateLine(std::string_view line) {
+  if (!line.empty() && line[0] == '.') {
     // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
     LineBuf command{};
-    std::memcpy(command.data(), text.data(), text.size());
+    std::memcpy(command.data(), line.data(), std::min(line.size(), kLineSize - 1));
     ProcessDotCmd(command.data());
     return;
   }
@@ -89,71 +79,9 @@ template <typename Blocks>
     }
     s_.LineNum = Next(s_.LineNum);
   }
-  if (s_.LineNum <= s_.LastLine) PrintBodyLine<Blocks>(text, shape);
+  if (s_.LineNum <= s_.LastLine) PrintOneLine(line);
   AdvanceLine();
 }
-
-void Pagorn::PrintDocument(TextReader& in) {
-  if (mode_ == CharMode::kUtf8) {
-    in.SkipByteOrderMark();
-    in.set_whole_characters(true);
-  }
-  // The margins and the mode stay as they are for the whole document.
-  const LineShape shape = Shape();
-#if PAGORN_HAS_AVX2
-  if (wide_vectors_) {
-    PrintLinesAvx2(in, shape);
-    return;
-  }
-#endif
-  PrintLinesSse2(in, shape);
-}
-
-Pagorn::Road Pagorn::OpenRoad(const LineShape& shape) const {
-  Road road{out_.at(), out_.limit(), s_.LineNum, 0};
-  // A line before the body needs the header first. The line before the footer block or past
-  // the page's end moves the page on after it.
-  if (identity_table_ && s_.LineNum > shape.number_top) {
-    road.end = std::min<int>({s_.LastLine - 1, s_.PageLength, shape.number_from});
-  }
-  return road;
-}
-
-void Pagorn::CloseRoad(const Road& road) {
-  s_.LineNum = static_cast<int16_t>(road.line_num);
-  out_.CommitTo(road.out);
-}
-
-template <typename Blocks>
-[[gnu::always_inline]] inline void Pagorn::PrintLines(TextReader& in, const LineShape& shape) {
-  Road road = OpenRoad(shape);
-  in.ReadLines<Blocks>(
-      kDocReadSize - 1, [&](const TextLine& line) __attribute__((always_inline)) {
-        const std::string_view text = line.text;
-        if (road.line_num < road.end && road.out <= road.limit &&
-            (text.empty() || text[0] != '.')) {
-          road.out = WriteBodyLine<Blocks>(text, road.out, shape, false, false);
-          ++road.line_num;
-          return true;
-        }
-        CloseRoad(road);
-        XlateText<Blocks>(text, shape);
-        road = OpenRoad(shape);
-        return !out_.failed();
-      });
-  CloseRoad(road);
-}
-
-void Pagorn::PrintLinesSse2(TextReader& in, const LineShape& shape) {
-  PrintLines<Sse2Blocks>(in, shape);
-}
-
-#if PAGORN_HAS_AVX2
-// The whole document loop compiled for AVX2, so that the vector helpers are inlined in it.
-[[gnu::target("avx2")]] void Pagorn::PrintLinesAvx2(TextReader& in, const LineShape& shape) {
-  PrintLines<Avx2Blocks>(in, shape);
-}
-#endif
 
 void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code) {
   if (!text) {
@@ -164,16 +92,6 @@ void Pagorn::PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code
   JustifySt(work, static_cast<unsigned char>(code));
   TranslatePrintLine(work);
   out_.PutLine(work.data(), std::strlen(work.data()));
-}
-
-void Pagorn::XlateLine(LineBuf& line) {
-  line[kLineSize - 1] = '\0';
-  std::size_t length = std::strlen(line.data());
-  // An empty read (a NUL at the start) has no last character to remove.
-  if (length > 0 && line[length - 1] == '\n') --length;
-  std::array<char, kLineSize + kBlockSlack> text{};
-  std::memcpy(text.data(), line.data(), length);
-  XlateText({text.data(), length}, Shape());
 }
 
 void Pagorn::ProcessDotCmd(const char* line) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "input_source.h"
 #include "output_sink.h"
@@ -53,13 +54,6 @@ class Pagorn {
  public:
   explicit Pagorn(TextWriter& out);
 
-  // Every line takes the same road now; the switch stays for callers that compared two roads.
-  void set_shortcuts(bool) {}
-
-  // Whether the document loop may use the wider vector instructions of this processor (the
-  // default where it has them). Both roads print the same bytes.
-  void set_wide_vectors(bool on) { wide_vectors_ = on && RunsWideVectors(); }
-
   // How characters are counted; byte mode unless set.
   void set_char_mode(CharMode mode) { mode_ = mode; }
   // Where warnings about the parameter file go, and the name they give it; none unless set.
@@ -78,12 +72,13 @@ class Pagorn {
   void TranslateChar(const char* line);
   void InitPrinter(const char* line);
 
-  // Hands every line of the document to XlateLine, in pieces of at most 254 characters. Stops
-  // early once a write has failed.
+  // The document loop: hands every line of the document to XlateLine, in pieces of at most 254
+  // characters. Stops early once a write has failed.
   void PrintDocument(TextReader& in);
 
-  // Pagination and dot commands.
-  void XlateLine(LineBuf& line);
+  // Pagination and dot commands. XlateLine takes one piece of the document, its newline
+  // already taken off.
+  void XlateLine(std::string_view line);
   void ProcessDotCmd(const char* line);
   void DoPageBreak(const char* line);
   void SetPageNumber(const char* line);
@@ -94,77 +89,18 @@ class Pagorn {
   // Line layout.
   void AdjustPrintLine(LineBuf& line);
   void TranslatePrintLine(LineBuf& line);
-  void PrintOneLine(LineBuf& line);
+  void PrintOneLine(std::string_view line);
   void JustifySt(LineBuf& line, int code);
   void LeftJustifyLine(LineBuf& line);
   void RightJustifyLine(LineBuf& line);
   void CenterLine(LineBuf& line);
 
  private:
-  // What the layout of a body line takes from the settings, worked out once for a whole
-  // document instead of for every line: the margins and the mode do not change inside it.
-  struct LineShape {
-    std::size_t offset;       // blanks in front, MarginLeft
-    std::size_t columns;      // input columns used, MarginLeft + MarginRight + 1
-    std::size_t taken;        // the most bytes kept when bytes are characters
-    bool bytes;               // byte mode: every byte is one character
-    bool ascii_cut_as_bytes;  // the columns leave room for another byte in the line
-    int number_top;           // page lines up to this one are the header area
-    int number_from;          // page lines from this one on are the footer area
-    // Whether "##" is a page number on this page line.
-    bool NumberArea(int line_num) const {
-      return line_num <= number_top || line_num >= number_from;
-    }
-  };
-  LineShape Shape() const;
-
-  // The common road of the document loop: a body line outside the page number areas, with the
-  // identity table, room in the writer's buffer and more of the page's body behind it. Its page
-  // line and output position live in locals while the loop runs on it; the line's stores could
-  // alias the members, which would then be read again for every line.
-  struct Road {
-    char* out;          // where the next line goes in the writer's buffer
-    const char* limit;  // the last place with room for a whole line
-    int line_num;       // the page line, LineNum
-    int end;            // the road ends when line_num reaches this
-  };
-  Road OpenRoad(const LineShape& shape) const;
-  void CloseRoad(const Road& road);
-
-  // The document loop over `in`, with the vector instructions Blocks (block_copy.h), and
-  // compiled once for each set.
-  template <typename Blocks>
-  void PrintLines(TextReader& in, const LineShape& shape);
-  void PrintLinesSse2(TextReader& in, const LineShape& shape);
-#if PAGORN_HAS_AVX2
-  [[gnu::target("avx2")]] void PrintLinesAvx2(TextReader& in, const LineShape& shape);
-#endif
-  // XlateLine for a line without its newline. Blocks are the vector instructions of the body
-  // line's copy (block_copy.h).
-  template <typename Blocks = Sse2Blocks>
-  void XlateText(std::string_view text, const LineShape& shape);
-  void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
-  // The one road of a body line to the output: prepared and translated in the output buffer.
-  // The text may be read up to kBlockSlack bytes past its end.
-  template <typename Blocks = Sse2Blocks>
-  void PrintBodyLine(std::string_view text, const LineShape& shape);
-  // The work of PrintBodyLine at `out` in the writer's buffer, for a line in a page number area
-  // or not and a table that is the identity or not; returns the end of the line with its CR LF,
-  // or nullptr when translated newlines sent it through the writer.
-  template <typename Blocks = Sse2Blocks>
-  char* WriteBodyLine(std::string_view text, char* out, const LineShape& shape, bool number_area,
-                      bool translated);
-  // Offset, cut and page number (where `number_area`) of `text` into `out` (room for 255 bytes and
-  // kBlockSlack more); returns the prepared line's length. Reads up to kBlockSlack bytes past the
-  // text.
-  template <typename Blocks = Sse2Blocks>
-  std::size_t PrepareLine(std::string_view text, char* out, const LineShape& shape,
-                          bool number_area) const;
-  // Writes a prepared line at `out` in the writer's buffer whose translation made newlines.
-  [[gnu::noinline]] void PutTranslatedNewlines(const char* out, std::size_t size);
-  // PrepareLine character by character: page numbers, or a UTF-8 text that is cut. Kept out
-  // of line, away from the common road.
-  [[gnu::noinline]] std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
+  // Offset, cut and page number of `text` into `out` (room for 255 bytes); returns the prepared
+  // line's length.
+  std::size_t PrepareLine(std::string_view text, char* out) const;
+  // PrepareLine character by character: for page numbers, and for a UTF-8 text that is cut.
+  std::size_t PrepareChars(std::string_view text, bool numbers, char* out) const;
   // Maps the single-byte characters of a line through CharTbl in place; returns the length
   // that is left, since an entry of 0 ends the line.
   std::size_t TranslateText(char* text, std::size_t size) const;
@@ -172,10 +108,11 @@ class Pagorn {
   // Makes the line `blanks` blanks followed by its whole characters from byte `from` to `end`,
   // as far as 255 bytes hold them.
   void PlaceText(LineBuf& line, std::size_t blanks, std::size_t from, std::size_t end) const;
+  void PrintHeaderOrFooter(const std::unique_ptr<LineBuf>& text, char code);
   // The page counters after a body line: the footer block and the page end when it is due.
   void AdvanceLine();
-  // Keeps the two facts about CharTbl that let body lines skip work.
-  void NoteTableChange();
+  // Notes whether CharTbl still maps every character but NUL to itself.
+  void RecheckIdentityTable();
   // Sets one CharTbl entry from a "from,to" value; says what was wrong with it, or "".
   std::string ApplyTranslation(const char* line);
   // Sends the codes of an initialisation string; false when one did not fit a byte.
@@ -189,9 +126,8 @@ class Pagorn {
   CharMode mode_ = CharMode::kBytes;
   OutputSink* warnings_ = nullptr;
   std::string parm_name_ = kParmFileName;
-  bool wide_vectors_ = RunsWideVectors();
-  bool identity_table_ = true;        // every character but NUL maps to itself
-  bool table_makes_newline_ = false;  // some character other than a newline maps to one
+  // Translation changes nothing: body lines skip it.
+  bool identity_table_ = true;
 };
 
 // Where the whole program runs: what the locale says about characters, and where the parameter

@@ -45,13 +45,9 @@ Pagorn::Pagorn(TextWriter& out) : out_(out) {
   for (int i = 0; i < 256; ++i) s_.CharTbl[i] = static_cast<uint8_t>(i);
 }
 
-void Pagorn::NoteTableChange() {
+void Pagorn::RecheckIdentityTable() {
   identity_table_ = true;
-  table_makes_newline_ = false;
-  for (int i = 1; i < 256; ++i) {
-    identity_table_ = identity_table_ && s_.CharTbl[i] == i;
-    table_makes_newline_ = table_makes_newline_ || (i != '\n' && s_.CharTbl[i] == '\n');
-  }
+  for (int i = 1; i < 256; ++i) identity_table_ = identity_table_ && s_.CharTbl[i] == i;
 }
 
 int Pagorn::StripLine(const char* line) {
@@ -82,7 +78,7 @@ std::string Pagorn::ApplyTranslation(const char* line) {
     return "character " + std::to_string(from) + " is not 0 to 255; ignored";
   const int32_t to = ReadNumber(comma + 1);
   s_.CharTbl[static_cast<std::size_t>(from)] = static_cast<uint8_t>(to);
-  NoteTableChange();
+  RecheckIdentityTable();
   if (to < 0 || to > 255) {
     return "code " + std::to_string(to) + " is not 0 to 255; taken as " +
            std::to_string(static_cast<uint8_t>(to));

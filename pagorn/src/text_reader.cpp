@@ -12,10 +12,7 @@ constexpr char kCtrlZ = 0x1a;
 }  // namespace
 
 TextReader::TextReader(InputSource* source, std::size_t capacity)
-    : source_(source),
-      capacity_(capacity),
-      storage_(new (std::align_val_t{4096}) char[capacity + kBlockSlack]()),
-      buffer_(storage_.get()) {}
+    : source_(source), capacity_(capacity), buffer_(new char[capacity]) {}
 
 TextReader::TextReader(InputSource& source) : TextReader(&source, kCapacity) {}
 
@@ -27,56 +24,99 @@ TextReader::TextReader(std::string_view data)
 
 void TextReader::Refill() {
   if (begin_ > 0) {
-    std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (at_end_ || end_ == capacity_) return;
-  const long got = source_->Read(buffer_ + end_, capacity_ - end_);
-  // A read error ends the input as its end would; error() keeps the reason.
-  if (got <= 0) {
-    if (got < 0) error_ = source_->error();
-    at_end_ = true;
-    return;
+  if (!at_end_ && end_ < capacity_) {
+    const long got = source_->Read(buffer_.get() + end_, capacity_ - end_);
+    // A read error ends the input as its end would; error() keeps the reason.
+    if (got <= 0) {
+      if (got < 0) error_ = source_->error();
+      at_end_ = true;
+    } else {
+      end_ += static_cast<std::size_t>(got);
+    }
   }
-  end_ += static_cast<std::size_t>(got);
+  // The bytes have moved: every search starts again.
+  first_to_cook_ = end_;
+  for (NextByte& next : bytes_to_cook_) {
+    Search(next);
+    first_to_cook_ = std::min(first_to_cook_, next.at);
+  }
+}
+
+void TextReader::Search(NextByte& next) const {
+  const void* found = std::memchr(buffer_.get() + begin_, next.byte, end_ - begin_);
+  next.at = found == nullptr
+                ? end_
+                : static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+}
+
+std::size_t TextReader::NextByteToCook() {
+  if (first_to_cook_ < begin_) {
+    first_to_cook_ = end_;
+    for (NextByte& next : bytes_to_cook_) {
+      if (next.at < begin_) Search(next);
+      first_to_cook_ = std::min(first_to_cook_, next.at);
+    }
+  }
+  return first_to_cook_;
 }
 
 void TextReader::SkipByteOrderMark() {
   const std::size_t size = sizeof kByteOrderMark - 1;
   while (end_ - begin_ < size && !at_end_ && end_ < capacity_) Refill();
-  if (end_ - begin_ >= size && std::memcmp(buffer_ + begin_, kByteOrderMark, size) == 0) {
+  if (end_ - begin_ >= size && std::memcmp(buffer_.get() + begin_, kByteOrderMark, size) == 0) {
     begin_ += size;
   }
 }
 
-bool TextReader::NextLineFromHere(std::size_t max, TextLine& line) {
+bool TextReader::NextLine(std::size_t max, TextLine& line) {
+  // The usual line: its newline at hand, and nothing to cook before it but a CR right in front.
+  const char* start = buffer_.get() + begin_;
+  const void* found = std::memchr(start, '\n', std::min(max + 1, end_ - begin_));
+  if (found != nullptr) {
+    const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+    const std::size_t to_cook = NextByteToCook() - begin_;
+    if (newline < to_cook && newline < max) {
+      line = {std::string_view(start, newline), true};
+      begin_ += newline + 1;
+      return true;
+    }
+    if (newline == to_cook + 1 && start[to_cook] == '\r') {
+      line = {std::string_view(start, to_cook), true};
+      begin_ += newline + 1;
+      return true;
+    }
+  }
+  return NextUnusualLine(max, line);
+}
+
+bool TextReader::NextUnusualLine(std::size_t max, TextLine& line) {
   const char* start;
-  std::size_t avail, look, at;
+  std::size_t avail, stop;
   for (;;) {
-    start = buffer_ + begin_;
+    start = buffer_.get() + begin_;
     avail = end_ - begin_;
     // One byte more than max: a CR may stand between the last character and the newline.
-    look = std::min(max + 1, avail);
-    at = FindLineStop(start, look);
+    const std::size_t look = std::min(max + 1, avail);
+    const void* found = std::memchr(start, '\n', look);
+    const std::size_t newline =
+        found == nullptr ? look : static_cast<std::size_t>(static_cast<const char*>(found) - start);
+    stop = std::min(newline, NextByteToCook() - begin_);
     // Without a stop in them the bytes at hand do not decide the piece: it may go on, and the
     // character it would cut may reach 3 bytes past it. More are read first, so where a piece
     // ends does not depend on how the input arrives.
-    if (at < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
+    if (stop < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
     Refill();
   }
-  if (at < look && at < max) {
-    if (start[at] == '\n') return Take(at, at + 1, true, line);
-    if (start[at] == '\r' && at + 1 < avail && start[at + 1] == '\n') {
-      return Take(at, at + 2, true, line);
-    }
-  }
-  // A piece of a long line: the first max characters hold nothing that needs cooking.
-  if (at >= max) {
-    const std::size_t n = whole_characters_ ? WholeCharacters(start, max, avail) : max;
-    return Take(n, n, false, line);
-  }
-  return NextLineSlow(max, line);
+  if (stop < max) return CookLine(max, line);
+  // A piece of a long line: its first max characters hold nothing that needs cooking.
+  const std::size_t length = whole_characters_ ? WholeCharacters(start, max, avail) : max;
+  line = {std::string_view(start, length), false};
+  begin_ += length;
+  return true;
 }
 
 std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::size_t avail) {
@@ -92,7 +132,7 @@ std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::s
   return n;
 }
 
-bool TextReader::NextLineSlow(std::size_t max, TextLine& line) {
+bool TextReader::CookLine(std::size_t max, TextLine& line) {
   std::size_t n = 0;
   while (n < max) {
     if (begin_ == end_) {

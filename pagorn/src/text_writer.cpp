@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
-#include "block_copy.h"
-
 namespace pagorn {
 
-// The slack behind the buffer takes the overhang of block copies into a reserved line.
 TextWriter::TextWriter(OutputSink& sink, std::size_t capacity)
-    : sink_(sink),
-      capacity_(std::max(capacity, kLineReserve)),
-      buffer_(new char[capacity_ + kBlockSlack]) {}
+    : sink_(sink), capacity_(std::max<std::size_t>(capacity, 1)), buffer_(new char[capacity_]) {}
 
 TextWriter::~TextWriter() { Flush(); }
 
 void TextWriter::Spill() {
   if (used_ > 0 && !failed_ && !sink_.Write(buffer_.get(), used_)) failed_ = true;
   used_ = 0;
+}
+
+void TextWriter::MakeRoom(std::size_t size) {
+  Spill();
+  if (size > capacity_) {
+    buffer_.reset(new char[size]);
+    capacity_ = size;
+  }
 }
 
 bool TextWriter::Flush() {
@@ -54,16 +57,6 @@ void TextWriter::Put(const char* data, std::size_t size) {
 void TextWriter::PutChar(char c) { Put(&c, 1); }
 
 void TextWriter::PutLine(const char* text, std::size_t size) {
-  // The common case, a short line without newlines, goes straight into the buffer.
-  if (size <= 255 && capacity_ - used_ >= kLineReserve &&
-      std::memchr(text, '\n', size) == nullptr) {
-    char* out = buffer_.get() + used_;
-    std::memcpy(out, text, size);
-    out[size] = '\r';
-    out[size + 1] = '\n';
-    used_ += size + 2;
-    return;
-  }
   Put(text, size);
   PutRaw("\r\n", 2);
 }

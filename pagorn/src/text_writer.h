@@ -14,11 +14,9 @@ namespace pagorn {
 // checks failed() and stops.
 class TextWriter {
  public:
-  // Room for one line of up to 255 bytes that are all newlines, plus its own CR LF.
-  static constexpr std::size_t kLineReserve = 2 * 256 + 2;
   static constexpr std::size_t kDefaultCapacity = 128 * 1024;
 
-  // `capacity` is the size of the buffer handed to the sink in one piece; at least kLineReserve.
+  // `capacity` is the size of the buffer handed to the sink in one piece.
   explicit TextWriter(OutputSink& sink, std::size_t capacity = kDefaultCapacity);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -33,18 +31,13 @@ class TextWriter {
   void PutLine(const char* text, std::size_t size);
   bool Flush();
 
-  // Direct access for the line layout: Reserve() gives room for kLineReserve raw bytes and
-  // kBlockSlack more behind them, CommitTo(end) keeps what is written up to `end`. No newline
-  // conversion happens here.
-  [[gnu::always_inline]] char* Reserve() {
-    if (capacity_ - used_ < kLineReserve) Spill();
-    return at();
+  // Room for `size` bytes behind what is written, for the caller to fill and keep up to `end`
+  // with Commit(end). Bytes kept this way are not converted. No other write may come between.
+  char* Reserve(std::size_t size) {
+    if (capacity_ - used_ < size) MakeRoom(size);
+    return buffer_.get() + used_;
   }
-  void CommitTo(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
-  // The same room for a run of lines without a Reserve() each: a line may start anywhere from
-  // at() up to limit().
-  char* at() const { return buffer_.get() + used_; }
-  const char* limit() const { return buffer_.get() + (capacity_ - kLineReserve); }
+  void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
   bool failed() const { return failed_; }
   int error() const { return sink_.error(); }
@@ -52,6 +45,8 @@ class TextWriter {
  private:
   void PutRaw(const char* data, std::size_t size);
   void Spill();
+  // Spills the buffer, and makes it larger when `size` bytes do not fit an empty one.
+  void MakeRoom(std::size_t size);
 
   OutputSink& sink_;
   std::size_t capacity_;

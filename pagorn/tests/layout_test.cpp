@@ -95,7 +95,7 @@ TEST(PrintOneLineTest, OffsetCutAndTranslation) {
     Harness h;
     h.Parms(c.parms);
     LineBuf line = MakeLine(c.text);
-    h.pagorn.PrintOneLine(line);
+    h.pagorn.PrintOneLine(line.data());
     EXPECT_EQ(h.Output(), c.printed) << c.parms << " / " << c.text;
   }
 }

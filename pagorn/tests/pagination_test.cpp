@@ -1,7 +1,4 @@
 // Pages: body, header and footer blocks, form feeds and dot commands, run through the program.
-#include <iterator>
-#include <random>
-
 #include "test_support.h"
 
 namespace pagorn::testing {
@@ -110,52 +107,6 @@ TEST(PaginationTest, FooterNumbersMoveLastFooter) {
   h.Document("..foot62R\n");
   EXPECT_STREQ(h.s().Footers[62]->data(), "");
   EXPECT_EQ(h.s().Justify[62][1], 'R');
-}
-
-// The document loop runs with 16-byte vectors on any processor and 32-byte ones where it has
-// them; random documents around the block sizes, with every kind of line end and piece, must
-// come out the same both ways.
-TEST(PaginationTest, BothVectorWidthsPrintTheSameBytes) {
-  if (!RunsWideVectors()) GTEST_SKIP() << "this processor has only the narrow vectors";
-  const std::string pieces[] = {"word ",
-                                "\t",
-                                "\n",
-                                "\n",
-                                "\n",
-                                "\r\n",
-                                "\r",
-                                std::string(1, '\0'),
-                                "##",
-                                "\xC3\xA9",
-                                "e\xCC\x81",
-                                "\xE4\xB8\xAD",
-                                "\xF0\x9F\x98\x80",
-                                "\n..head1 C##\n",
-                                "\n..foot62R##\n",
-                                "\n..page\n",
-                                "\n..xl=120,10\n"};
-  const char* const parms[] = {"", "mt=2\nmb=4\n", "po=7\nmr=60\n", "po=30\nmr=240\n", "mr=0\n"};
-  std::mt19937 random(11);
-  for (int round = 0; round < 300; ++round) {
-    std::string document;
-    while (document.size() < 3000) {
-      const std::size_t pick = random() % (std::size(pieces) + 1);
-      document += pick < std::size(pieces) ? pieces[pick] : std::string(random() % 300, 'x');
-    }
-    if (random() % 8 == 0) document += "\x1a tail\n";
-    const std::string parm = parms[random() % std::size(parms)];
-    for (CharMode mode : {CharMode::kBytes, CharMode::kUtf8}) {
-      std::string out[2];
-      for (bool wide : {false, true}) {
-        Harness h(mode);
-        h.pagorn.set_wide_vectors(wide);
-        h.Parms(parm);
-        h.Document(document);
-        out[wide] = h.Output();
-      }
-      ASSERT_EQ(out[0], out[1]) << "round " << round << ", parameters " << parm;
-    }
-  }
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST(TextReaderTest, MatchesTheModel) {
         TrickleSource pieces(raw, static_cast<unsigned>(round));
         TextReader reader(trickle ? static_cast<InputSource&>(pieces) : whole);
         std::size_t count = 0;
-        bool same = true;
-        reader.ReadLines(max, [&](const TextLine& line) {
+        TextLine line;
+        while (reader.NextLine(max, line)) {
           const std::string piece = count < want.size() ? want[count] : "<none>";
           const bool nul = piece.find('\0') != std::string::npos;
           const std::string expected = nul ? TextOf(piece) : piece;
@@ -87,11 +87,10 @@ TEST(TextReaderTest, MatchesTheModel) {
           if (got != expected || (nul && line.newline)) {
             ADD_FAILURE() << "round " << round << " max " << max << " trickle " << trickle
                           << " piece " << count;
-            same = false;
+            break;
           }
           ++count;
-          return same;
-        });
+        }
         EXPECT_EQ(count, want.size()) << "round " << round << " max " << max;
       }
   }
@@ -110,10 +109,8 @@ TEST(TextReaderTest, WholeCharacterPiecesDoNotDependOnHowTheInputArrives) {
     TextReader reader(source);
     reader.set_whole_characters(true);
     std::vector<std::string> got;
-    reader.ReadLines(254, [&](const TextLine& line) {
-      got.push_back(PieceOf(line));
-      return true;
-    });
+    TextLine line;
+    while (reader.NextLine(254, line)) got.push_back(PieceOf(line));
     return got;
   };
   MemorySource whole(raw);
