@@ -42,6 +42,10 @@ class Keys : public zentrel::vpc::KeySource {
     --left_;
     return zentrel::KeyPair{in_.Byte(), in_.Byte()};
   }
+  Look LookForKey() override {
+    const std::optional<zentrel::KeyPair> key = NextKey();
+    return {key, !key};
+  }
   void Allow(int keys) { left_ = keys; }
 
  private:
@@ -118,7 +122,7 @@ class Session {
     const int mouse = pc_.mouse().counter;
     const bool clean =
         VideoMode != 7 && VideoMode <= 3 && SnowCheck != 0 && pc_.adapter() == AdapterKind::kColour;
-    Call(choice % 36, a, b, c, d, e);
+    Call(choice % 37, a, b, c, d, e);
     Require(pc_.interrupts_enabled());
     Require(pc_.mouse().counter == mouse);
     if (clean) Require(pc_.beam().snow() == snow);
@@ -247,9 +251,21 @@ class Session {
         TextAttr = static_cast<uint8_t>(e);
         InsertMode = a & 1;
         break;
-      case 31:
-        Key(e & 1 ? ReadKeyCode : GetKey);
+      case 31: {
+        using Read = uint16_t (*)();
+        const Read reads[] = {ReadKeyCode, GetKey, [] { return GetKeyWithin(0); },
+                              [] { return GetKeyWithin(0xFFFF); }};
+        Key(reads[e % 4]);
         break;
+      }
+      case 34: {
+        keys_.Allow(in_.Byte() & 1);
+        const uint16_t pressed = KeyPressed();
+        Require(pressed <= 1 && (pressed == 0 || ZentrelInputEnded() == 0));
+        // A key that waits is the next key wait's, which then never meets the end of input.
+        if (pressed == 1) Require(GetKey() != ZENTREL_KEY_END_OF_INPUT);
+        break;
+      }
       case 32: {
         uint16_t hours = 99, minutes = 99, seconds = 99, hundredths = 999;
         GetTime(&hours, &minutes, &seconds, &hundredths);

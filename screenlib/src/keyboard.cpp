@@ -8,6 +8,12 @@ namespace {
 
 bool input_ended = false;
 
+constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+
+uint32_t HundredthsOfDay(zentrel::TimeOfDay time) {
+  return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 100u + time.hundredths;
+}
+
 uint16_t KeyCode(zentrel::KeyPair key) {
   const uint16_t pair = static_cast<uint16_t>(key.scan << 8 | key.character);
   if (key.character == 0) return key.scan;
@@ -64,6 +70,29 @@ extern "C" uint16_t ReadKeyCode(void) {
 }
 
 extern "C" uint16_t GetKey(void) { return ReadKeyCode(); }
+
+extern "C" uint16_t KeyPressed(void) {
+  try {
+    const bool waiting = zentrel::CurrentPcServices().KeyWaiting();
+    input_ended = false;
+    return waiting ? 1 : 0;
+  } catch (const zentrel::EndOfInput&) {
+    input_ended = true;
+    return 0;
+  }
+}
+
+extern "C" uint16_t GetKeyWithin(uint16_t hundredths) {
+  const uint32_t start = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
+  for (;;) {
+    if (KeyPressed() != 0) return ReadKeyCode();
+    if (input_ended) return ZENTREL_KEY_END_OF_INPUT;
+    const uint32_t now = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
+    // Past midnight the clock starts again from 0.
+    const uint32_t waited = (now + kHundredthsPerDay - start) % kHundredthsPerDay;
+    if (waited >= hundredths) return ZENTREL_KEY_NONE;
+  }
+}
 
 extern "C" int ZentrelInputEnded(void) { return input_ended ? 1 : 0; }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/keyboard.h>
 
+#include <functional>
+#include <optional>
+
 #include "virtual_screen.h"
 
 namespace zentrel::testing {
@@ -79,6 +82,87 @@ TEST(ReadKeyCode, EndOfInputIsACodeUntilKeysComeAgain) {
   ZentrelQueueKey(ZENTREL_KEY_F1);
   EXPECT_EQ(GetKeyOrThrow(), ZENTREL_KEY_F1);
   EXPECT_EQ(ZentrelInputEnded(), 0);
+}
+
+// A typist who presses `key` after `looks` looks that find nothing, and then stops for good.
+class Typist : public zentrel::vpc::KeySource {
+ public:
+  Typist(KeyPair key, int looks) : key_(key), looks_(looks) {}
+  std::optional<KeyPair> NextKey() override {
+    looks_ = 0;
+    return LookForKey().key;
+  }
+  Look LookForKey() override {
+    if (typed_) return {std::nullopt, true};
+    if (looks_-- > 0) return {};
+    typed_ = true;
+    return {key_};
+  }
+
+ private:
+  KeyPair key_;
+  int looks_;
+  bool typed_ = false;
+};
+
+// A DOS clock from `start` that moves one hundredth at every reading.
+std::function<TimeOfDay()> SteppingClock(TimeOfDay start) {
+  return [start, step = 0]() mutable {
+    uint32_t t = ((start.hours * 60u + start.minutes) * 60u + start.seconds) * 100u +
+                 start.hundredths + step++;
+    t %= 24 * 60 * 60 * 100;
+    return TimeOfDay{static_cast<uint8_t>(t / 360000), static_cast<uint8_t>(t / 6000 % 60),
+                     static_cast<uint8_t>(t / 100 % 60), static_cast<uint8_t>(t % 100)};
+  };
+}
+
+TEST(KeyPressed, LooksWithoutWaitingOrTakingTheKey) {
+  VirtualScreen screen;
+  Typist typist({0x1E, 'a'}, 2);
+  screen.pc().keyboard().set_source(&typist);
+  EXPECT_EQ(KeyPressed(), 0);
+  EXPECT_EQ(KeyPressed(), 0);
+  EXPECT_EQ(ZentrelInputEnded(), 0);
+  EXPECT_EQ(KeyPressed(), 1);
+  EXPECT_EQ(KeyPressed(), 1);  // still there
+  EXPECT_EQ(GetKey(), ZENTREL_KEY_OF_CHAR('a'));
+  EXPECT_EQ(KeyPressed(), 0);
+  EXPECT_EQ(ZentrelInputEnded(), 1);
+  ZentrelQueueKey(ZENTREL_KEY_F1);
+  EXPECT_EQ(KeyPressed(), 1);
+  EXPECT_EQ(ZentrelInputEnded(), 0);
+}
+
+TEST(GetKeyWithin, AKeyWithinTheLimitOrNone) {
+  const struct {
+    const char* what;
+    uint16_t limit;
+    int looks;  // before the key comes
+    TimeOfDay start;
+    uint16_t code;
+  } cases[] = {
+      {"limit 0, a key waits", 0, 0, {10, 0, 0, 0}, ZENTREL_KEY_OF_CHAR('a')},
+      {"limit 0 only looks", 0, 1, {10, 0, 0, 0}, ZENTREL_KEY_NONE},
+      {"the key comes in time", 50, 10, {10, 0, 0, 0}, ZENTREL_KEY_OF_CHAR('a')},
+      {"the key comes too late", 5, 100, {10, 0, 0, 0}, ZENTREL_KEY_NONE},
+      {"the longest limit", 0xFFFF, 5000, {10, 0, 0, 0}, ZENTREL_KEY_OF_CHAR('a')},
+      {"across midnight", 10, 100, {23, 59, 59, 95}, ZENTREL_KEY_NONE},
+  };
+  for (const auto& c : cases) {
+    VirtualScreen screen;
+    Typist typist({0x1E, 'a'}, c.looks);
+    screen.pc().keyboard().set_source(&typist);
+    screen.pc().set_time_source(SteppingClock(c.start));
+    EXPECT_EQ(GetKeyWithin(c.limit), c.code) << c.what;
+    EXPECT_EQ(ZentrelInputEnded(), 0) << c.what;
+    // A key that came too late is the next key wait's.
+    if (c.code == ZENTREL_KEY_NONE) {
+      EXPECT_EQ(GetKey(), ZENTREL_KEY_OF_CHAR('a')) << c.what;
+    }
+  }
+  VirtualScreen ended;
+  EXPECT_EQ(GetKeyWithin(100), ZENTREL_KEY_END_OF_INPUT);
+  EXPECT_EQ(ZentrelInputEnded(), 1);
 }
 
 TEST(GetTime, StoresEachValueWidened) {

@@ -322,6 +322,7 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     void SetBorderColor(uint8_t) override {}
     BiosVideoState ReadVideoState() override { return {3, 80, 0}; }
     KeyPair WaitForKey() override { throw EndOfInput(); }
+    bool KeyWaiting() override { throw EndOfInput(); }
     bool StoreKey(KeyPair) override { return false; }
     TimeOfDay ReadTimeOfDay() override { return {}; }
     uint8_t ReadPort(uint16_t) override { return 0xFF; }

@@ -9,6 +9,23 @@ std::optional<KeyPair> ScriptedKeys::NextKey() {
   return key;
 }
 
+KeySource::Look ScriptedKeys::LookForKey() {
+  const std::optional<KeyPair> key = NextKey();
+  return {key, !key};
+}
+
+bool Keyboard::KeyWaiting() {
+  if (!fifo_.empty()) return true;
+  const KeySource::Look look =
+      source_ != nullptr ? source_->LookForKey() : KeySource::Look{{}, true};
+  if (look.key) {
+    fifo_.push_back(*look.key);
+    return true;
+  }
+  if (look.ended) throw EndOfInput();
+  return false;
+}
+
 KeyPair Keyboard::Wait() {
   if (fifo_.empty()) {
     std::optional<KeyPair> key = source_ != nullptr ? source_->NextKey() : std::nullopt;

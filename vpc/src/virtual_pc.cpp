@@ -29,6 +29,12 @@ zentrel::KeyPair VirtualPc::WaitForKey() {
   return keyboard_.Wait();
 }
 
+bool VirtualPc::KeyWaiting() {
+  Spend(ServiceCosts::kBiosCallCycles);
+  Activity();
+  return keyboard_.KeyWaiting();
+}
+
 bool VirtualPc::StoreKey(zentrel::KeyPair key) {
   Spend(ServiceCosts::kBiosCallCycles);
   keyboard_.Push(key);

@@ -146,6 +146,8 @@ enum ZentrelKeyCode {
   ZENTREL_KEY_SPACE = 0xA4,
   ZENTREL_KEY_CTRL_X = 0x9C,
   ZENTREL_KEY_LAST_CHARACTER = 0x183,
+  /* Not a key: what GetKeyWithin returns when no key came within its limit. */
+  ZENTREL_KEY_NONE = 998,
   /* Not a key: what a key wait returns once input has ended (ZentrelInputEnded). */
   ZENTREL_KEY_END_OF_INPUT = 999
 };

@@ -22,8 +22,18 @@ uint16_t ReadKeyCode(void);
 // ReadKeyCode's code; the line editor and applications read every key through it.
 uint16_t GetKey(void);
 
-// Non-zero when the last key wait found that input had ended; 0 before any wait and after a wait
-// that got a key.
+// 1 when a key waits, 0 when none does; never waits and leaves the key for the next key wait
+// (the keyboard BIOS's check). At the end of input it returns 0 and ZentrelInputEnded says so. A
+// program may poll it in a loop: on the terminal a look that finds nothing rests briefly.
+uint16_t KeyPressed(void);
+
+// GetKey with a limit: the code of a key that waits or comes within `hundredths` hundredths of a
+// second by the DOS clock (GetTime), else ZENTREL_KEY_NONE. A limit of 0 only looks. Returns
+// ZENTREL_KEY_END_OF_INPUT once input has ended.
+uint16_t GetKeyWithin(uint16_t hundredths);
+
+// Non-zero when the last key wait or KeyPressed found that input had ended; 0 before any and
+// after one that got or saw a key or found none waiting.
 int ZentrelInputEnded(void);
 
 // Queues the key whose key code is `key_code` (key_codes.h) on the keyboard of the virtual PC

@@ -127,6 +127,9 @@ class PcServices {
   // Keyboard BIOS, interrupt 16h function 00h: waits for a key. Throws EndOfInput once input has
   // ended for good.
   virtual KeyPair WaitForKey() = 0;
+  // Function 01h: whether a key waits, without waiting and without taking it. Throws EndOfInput
+  // once input has ended for good and no key waits.
+  virtual bool KeyWaiting() = 0;
   // Function 05h: stores a key behind those waiting; false when the PC takes none.
   virtual bool StoreKey(KeyPair key) = 0;
 

@@ -17,6 +17,15 @@ class KeySource {
   virtual ~KeySource() = default;
   // Blocks until the user presses a key; nothing once input has ended for good.
   virtual std::optional<KeyPair> NextKey() = 0;
+
+  // What a look at the keys finds: a key pressed by now, none, or the end of input for good.
+  struct Look {
+    std::optional<KeyPair> key;
+    bool ended = false;
+  };
+  // Looks without blocking (it may rest briefly when there is none). A source that cannot look
+  // without blocking finds none.
+  virtual Look LookForKey() { return {}; }
 };
 
 // Thrown by a key wait once input has ended for good (the terminal closed, a script ran out).
@@ -29,6 +38,8 @@ class ScriptedKeys : public KeySource {
   explicit ScriptedKeys(std::vector<KeyPair> keys) : keys_(keys.begin(), keys.end()) {}
   void Add(KeyPair key) { keys_.push_back(key); }
   std::optional<KeyPair> NextKey() override;
+  // The next key at once; the end of input once the keys have run out.
+  Look LookForKey() override;
   size_t left() const { return keys_.size(); }
 
  private:
@@ -42,6 +53,9 @@ class Keyboard {
   bool empty() const { return fifo_.empty(); }
   // Interrupt 16h function 00h. Throws EndOfInput when the FIFO is empty and the source has ended.
   KeyPair Wait();
+  // Function 01h: whether a key waits, a key the source has by now joining the FIFO. Throws
+  // EndOfInput when the FIFO is empty and the source has ended.
+  bool KeyWaiting();
 
  private:
   std::deque<KeyPair> fifo_;

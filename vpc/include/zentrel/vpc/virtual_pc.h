@@ -83,6 +83,8 @@ class VirtualPc final : public zentrel::PcServices {
   void SetBorderColor(uint8_t colour) override;
   BiosVideoState ReadVideoState() override;
   zentrel::KeyPair WaitForKey() override;
+  // The front end hears of the look as of work, so that a program polling the keys is shown.
+  bool KeyWaiting() override;
   bool StoreKey(zentrel::KeyPair key) override;
   TimeOfDay ReadTimeOfDay() override;
   uint8_t ReadPort(uint16_t port) override;
