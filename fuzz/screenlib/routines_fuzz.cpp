@@ -84,8 +84,8 @@ std::vector<char> Text(Input& in) {
 }
 
 // The unchecked C routines and the checked C++ forms of one frame copy.
-using FrameGet = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint8_t*);
-using FramePut = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, const uint8_t*);
+using FrameGet = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, void*);
+using FramePut = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, const void*);
 using FrameGetSized = bool (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<uint8_t>);
 using FramePutSized = bool (*)(uint16_t, uint16_t, uint16_t, uint16_t, std::span<const uint8_t>);
 struct FrameCopy {
@@ -97,12 +97,12 @@ struct FrameCopy {
 };
 #define ZENTREL_FRAME_COPY(kind, cells)                                                       \
   FrameCopy {                                                                                 \
-    zentrel::unchecked::GetFrame##kind, zentrel::unchecked::PutFrame##kind,                   \
+    GetFrame##kind, PutFrame##kind,                                                           \
         [](uint16_t l, uint16_t t, uint16_t r, uint16_t b, std::span<uint8_t> buffer) {       \
-          return GetFrame##kind(l, t, r, b, buffer);                                          \
+          return zentrel::checked::GetFrame##kind(l, t, r, b, buffer);                        \
         },                                                                                    \
         [](uint16_t l, uint16_t t, uint16_t r, uint16_t b, std::span<const uint8_t> buffer) { \
-          return PutFrame##kind(l, t, r, b, buffer);                                          \
+          return zentrel::checked::PutFrame##kind(l, t, r, b, buffer);                        \
         },                                                                                    \
         cells                                                                                 \
   }
@@ -339,27 +339,27 @@ class Session {
     if (!Spend(3 * size)) return;
     const std::vector<uint8_t> before = Memory(pc_);
     std::vector<uint8_t> image = Image(size, seed);
-    zentrel::unchecked::GetScrn(col, row, count, image.data());
-    zentrel::unchecked::PutScrn(col, row, count, image.data());
+    GetScrn(col, row, count, image.data());
+    PutScrn(col, row, count, image.data());
     Require(Memory(pc_) == before);
     std::vector<uint8_t> sized = Image(size + 2, seed);
     const std::vector<uint8_t> untouched = sized;
     if (count > 0) {
-      Require(!GetScrn(col, row, count, std::span(sized).first(size - 2)));
+      Require(!zentrel::checked::GetScrn(col, row, count, std::span(sized).first(size - 2)));
       Require(sized == untouched);
     }
-    Require(GetScrn(col, row, count, sized));
+    Require(zentrel::checked::GetScrn(col, row, count, sized));
     Require(std::equal(image.begin(), image.end(), sized.begin()));
     Require(sized[size] == untouched[size] && sized[size + 1] == untouched[size + 1]);
     const std::vector<uint8_t> other = Image(size, static_cast<uint8_t>(seed ^ 0xFF));
     if (count > 0) {
-      Require(!PutScrn(col, row, count, std::span(other).first(size - 2)));
+      Require(!zentrel::checked::PutScrn(col, row, count, std::span(other).first(size - 2)));
       Require(Memory(pc_) == before);
     }
-    Require(PutScrn(col, row, count, std::span(other)));
+    Require(zentrel::checked::PutScrn(col, row, count, std::span(other)));
     const std::vector<uint8_t> by_span = Memory(pc_);
     std::copy(before.begin(), before.end(), pc_.VideoMemory().begin());
-    zentrel::unchecked::PutScrn(col, row, count, other.data());
+    PutScrn(col, row, count, other.data());
     Require(Memory(pc_) == by_span);
   }
 

@@ -336,9 +336,11 @@ class LineEditor {
 
 extern "C" uint16_t EditSt(uint16_t row, uint16_t left, uint16_t right, uint16_t length,
                            uint16_t case_conversion, uint16_t fill, uint16_t autoexit,
-                           uint16_t tone_divisor, uint16_t tone_length, const uint8_t* accepted,
-                           const uint8_t* exit_keys, uint16_t* position, uint16_t* key,
+                           uint16_t tone_divisor, uint16_t tone_length, const void* accepted_set,
+                           const void* exit_key_set, uint16_t* position, uint16_t* key,
                            char* buffer) {
+  const auto* const accepted = static_cast<const uint8_t*>(accepted_set);
+  const auto* const exit_keys = static_cast<const uint8_t*>(exit_key_set);
   if (!detail::InTextMode()) return *position;
 
   LineEditor editor(row, left, right, length, static_cast<uint8_t>(fill), buffer, *position);

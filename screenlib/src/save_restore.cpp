@@ -114,43 +114,41 @@ using zentrel::detail::Image;
 using zentrel::detail::MoveScrn;
 using zentrel::detail::PutFrame;
 
-namespace zentrel::unchecked {
 extern "C" {
 
-void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
-  GetFrame({left, top, right, bottom}, Image::kAttr, buffer);
+void GetFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, void* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kAttr, static_cast<uint8_t*>(buffer));
 }
 
-void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
-  GetFrame({left, top, right, bottom}, Image::kChar, buffer);
+void GetFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, void* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kChar, static_cast<uint8_t*>(buffer));
 }
 
-void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t* buffer) {
-  GetFrame({left, top, right, bottom}, Image::kCell, buffer);
+void GetFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, void* buffer) {
+  GetFrame({left, top, right, bottom}, Image::kCell, static_cast<uint8_t*>(buffer));
 }
 
 void PutFrameAttr(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  const uint8_t* buffer) {
-  PutFrame({left, top, right, bottom}, Image::kAttr, buffer);
+                  const void* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kAttr, static_cast<const uint8_t*>(buffer));
 }
 
 void PutFrameChar(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  const uint8_t* buffer) {
-  PutFrame({left, top, right, bottom}, Image::kChar, buffer);
+                  const void* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kChar, static_cast<const uint8_t*>(buffer));
 }
 
 void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
-                  const uint8_t* buffer) {
-  PutFrame({left, top, right, bottom}, Image::kCell, buffer);
+                  const void* buffer) {
+  PutFrame({left, top, right, bottom}, Image::kCell, static_cast<const uint8_t*>(buffer));
 }
 
-void GetScrn(uint16_t col, uint16_t row, uint16_t count, uint8_t* buffer) {
-  MoveScrn(col, row, count, false, buffer);
+void GetScrn(uint16_t col, uint16_t row, uint16_t count, void* buffer) {
+  MoveScrn(col, row, count, false, static_cast<uint8_t*>(buffer));
 }
 
-void PutScrn(uint16_t col, uint16_t row, uint16_t count, const uint8_t* buffer) {
-  MoveScrn(col, row, count, true, const_cast<uint8_t*>(buffer));
+void PutScrn(uint16_t col, uint16_t row, uint16_t count, const void* buffer) {
+  MoveScrn(col, row, count, true, const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer)));
 }
 
 }  // extern "C"
-}  // namespace zentrel::unchecked

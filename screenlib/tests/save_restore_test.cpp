@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "both_paths.h"
@@ -221,14 +222,20 @@ TEST(SaveRestore, SizedBuffersAreChecked) {
     bool (*call)(std::span<uint8_t>);
   };
   const SizedCase cases[] = {
-      {"GetFrameAttr", 6, [](std::span<uint8_t> b) { return GetFrameAttr(3, 2, 5, 3, b); }},
-      {"GetFrameChar", 6, [](std::span<uint8_t> b) { return GetFrameChar(5, 3, 3, 2, b); }},
-      {"GetFrameCell", 12, [](std::span<uint8_t> b) { return GetFrameCell(3, 3, 5, 2, b); }},
-      {"GetScrn", 6, [](std::span<uint8_t> b) { return GetScrn(79, 1, 3, b); }},
-      {"PutFrameAttr", 6, [](std::span<uint8_t> b) { return PutFrameAttr(3, 2, 5, 3, b); }},
-      {"PutFrameChar", 6, [](std::span<uint8_t> b) { return PutFrameChar(5, 3, 3, 2, b); }},
-      {"PutFrameCell", 12, [](std::span<uint8_t> b) { return PutFrameCell(3, 3, 5, 2, b); }},
-      {"PutScrn", 6, [](std::span<uint8_t> b) { return PutScrn(79, 1, 3, b); }},
+      {"GetFrameAttr", 6,
+       [](std::span<uint8_t> b) { return zentrel::checked::GetFrameAttr(3, 2, 5, 3, b); }},
+      {"GetFrameChar", 6,
+       [](std::span<uint8_t> b) { return zentrel::checked::GetFrameChar(5, 3, 3, 2, b); }},
+      {"GetFrameCell", 12,
+       [](std::span<uint8_t> b) { return zentrel::checked::GetFrameCell(3, 3, 5, 2, b); }},
+      {"GetScrn", 6, [](std::span<uint8_t> b) { return zentrel::checked::GetScrn(79, 1, 3, b); }},
+      {"PutFrameAttr", 6,
+       [](std::span<uint8_t> b) { return zentrel::checked::PutFrameAttr(3, 2, 5, 3, b); }},
+      {"PutFrameChar", 6,
+       [](std::span<uint8_t> b) { return zentrel::checked::PutFrameChar(5, 3, 3, 2, b); }},
+      {"PutFrameCell", 12,
+       [](std::span<uint8_t> b) { return zentrel::checked::PutFrameCell(3, 3, 5, 2, b); }},
+      {"PutScrn", 6, [](std::span<uint8_t> b) { return zentrel::checked::PutScrn(79, 1, 3, b); }},
   };
   for (const SizedCase& c : cases) {
     for (size_t size : {c.image_bytes - 1, c.image_bytes, c.image_bytes + 3}) {
@@ -246,23 +253,59 @@ TEST(SaveRestore, SizedBuffersAreChecked) {
   }
 }
 
-// C arrays and std::array take the checked forms, not the bare pointer one: a 4-byte array is
-// too small for three cells and is left alone.
-TEST(SaveRestore, ArraysAreCheckedBuffers) {
+// C arrays and std::array of every byte type are checked buffers: a 4-byte array is too small
+// for three cells and is left alone.
+template <typename Byte>
+void ExpectArraysChecked(VirtualScreen& screen) {
+  const Byte untouched = static_cast<Byte>(kUntouched);
+  Byte cells[4] = {untouched, untouched, untouched, untouched};
+  std::array<Byte, 5> run;
+  run.fill(untouched);
+  const auto all_untouched = [&](const auto& buffer) {
+    return std::all_of(std::begin(buffer), std::end(buffer),
+                       [&](Byte b) { return b == untouched; });
+  };
+  EXPECT_FALSE(zentrel::checked::GetFrameCell(1, 1, 3, 1, cells));
+  EXPECT_FALSE(zentrel::checked::GetScrn(1, 1, 3, run));
+  EXPECT_FALSE(zentrel::checked::PutScrn(1, 1, 3, std::as_const(run)));
+  EXPECT_TRUE(all_untouched(cells));
+  EXPECT_TRUE(all_untouched(run));
+  EXPECT_TRUE(zentrel::checked::GetFrameCell(1, 1, 2, 1, cells));
+  EXPECT_EQ(static_cast<uint8_t>(cells[0]), screen.Char(1, 1));
+  EXPECT_EQ(static_cast<uint8_t>(cells[3]), screen.Attr(2, 1));
+}
+
+TEST(SaveRestore, ArraysOfEveryByteTypeAreCheckedBuffers) {
   VirtualScreen screen;
   PaintPattern(screen);
-  uint8_t cells[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
-  std::array<uint8_t, 5> run;
-  run.fill(kUntouched);
-  EXPECT_FALSE(GetFrameCell(1, 1, 3, 1, cells));
-  EXPECT_FALSE(GetScrn(1, 1, 3, run));
-  EXPECT_FALSE(PutScrn(1, 1, 3, static_cast<const std::array<uint8_t, 5>&>(run)));
-  EXPECT_TRUE(
-      std::all_of(std::begin(cells), std::end(cells), [](uint8_t b) { return b == kUntouched; }));
-  EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](uint8_t b) { return b == kUntouched; }));
-  EXPECT_TRUE(GetFrameCell(1, 1, 2, 1, cells));
-  EXPECT_EQ(cells[0], screen.Char(1, 1));
-  EXPECT_EQ(cells[3], screen.Attr(2, 1));
+  ExpectArraysChecked<char>(screen);
+  ExpectArraysChecked<signed char>(screen);
+  ExpectArraysChecked<uint8_t>(screen);
+  ExpectArraysChecked<std::byte>(screen);
+}
+
+// The global names are the C routines, whose addresses a program keeps in tables as in C, and
+// which take a buffer of any byte type as it is, unchecked.
+TEST(SaveRestore, RoutinesTakeAnyByteBuffer) {
+  using GetRun = void (*)(uint16_t, uint16_t, uint16_t, void*);
+  using PutRun = void (*)(uint16_t, uint16_t, uint16_t, const void*);
+  const GetRun get = GetScrn;
+  const PutRun put = &PutScrn;
+  VirtualScreen screen;
+  PaintPattern(screen);
+  char save[4000];
+  get(1, 1, 2000, save);
+  ExpectedMemory saved(screen);
+  FillRowCell(1, 1, 2000, 0x4107);
+  put(1, 1, 2000, save);
+  EXPECT_EQ(saved.Differences(), "");
+
+  std::byte cell[2];
+  signed char attribute[1];
+  GetFrameCell(5, 3, 5, 3, cell);
+  GetFrameAttr(5, 3, 5, 3, attribute);
+  EXPECT_EQ(std::to_integer<uint8_t>(cell[0]), screen.Char(5, 3));
+  EXPECT_EQ(static_cast<uint8_t>(attribute[0]), screen.Attr(5, 3));
 }
 
 TEST(SaveRestore, GraphicsModesCopyNothing) {

@@ -123,10 +123,10 @@ class Script {
         uint8_t* buffer = Buffer(zentrel::ScrnRunBytes(count));
         if (buffer == nullptr) return "GetScrn skipped";
         if (Below(2) == 0) {
-          zentrel::unchecked::GetScrn(col, row, count, buffer);
+          GetScrn(col, row, count, buffer);
           return "GetScrn";
         }
-        zentrel::unchecked::PutScrn(col, row, count, buffer);
+        PutScrn(col, row, count, buffer);
         return "PutScrn";
       }
       case 17:
@@ -189,7 +189,6 @@ class Script {
     const size_t cell_bytes = kind % 3 == 2 ? 2 : 1;
     uint8_t* buffer = Buffer(zentrel::FrameImageBytes(left, top, right, bottom, cell_bytes));
     if (buffer == nullptr) return "Frame skipped";
-    using namespace zentrel::unchecked;
     switch (kind) {
       case 0:
         GetFrameAttr(left, top, right, bottom, buffer);

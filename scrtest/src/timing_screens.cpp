@@ -63,7 +63,7 @@ void RunScrollTest(Scroll scroll) {
   RepeatTimed(
       15,
       [&](uint16_t) {
-        PutScrn(1, 1, 2000, pattern);
+        PutScrn(1, 1, 2000, pattern.data());
         WaitForKey();
       },
       [&](uint16_t i) { scroll(1, 1, 80, 25, TextAttr, i); }, [](uint16_t) { WaitForKey(); });
@@ -121,7 +121,7 @@ void TestGetFrameAttr() {
   BeginTimingTest();
   RepeatTimed(
       15, [](uint16_t i) { FillRowCell(1, 1, 2000, ColouredCellValue(i)); },
-      [&](uint16_t) { GetFrameAttr(1, 1, 80, 25, image); });
+      [&](uint16_t) { GetFrameAttr(1, 1, 80, 25, image.data()); });
 }
 
 void TestGetFrameCell() {
@@ -129,7 +129,7 @@ void TestGetFrameCell() {
   BeginTimingTest();
   RepeatTimed(
       15, [](uint16_t i) { FillRowCell(1, 1, 2000, ColouredCellValue(i)); },
-      [&](uint16_t) { GetFrameCell(1, 1, 80, 25, image); });
+      [&](uint16_t) { GetFrameCell(1, 1, 80, 25, image.data()); });
 }
 
 void TestGetFrameChar() {
@@ -137,7 +137,7 @@ void TestGetFrameChar() {
   BeginTimingTest();
   RepeatTimed(
       15, [](uint16_t i) { FillRowCell(1, 1, 2000, ColouredCellValue(i)); },
-      [&](uint16_t) { GetFrameChar(1, 1, 80, 25, image); });
+      [&](uint16_t) { GetFrameChar(1, 1, 80, 25, image.data()); });
 }
 
 void TestGetScrn() {
@@ -145,7 +145,7 @@ void TestGetScrn() {
   BeginTimingTest();
   RepeatTimed(
       30, [](uint16_t i) { FillRowChar(1, 1, 2000, CharValue(i)); },
-      [&](uint16_t) { GetScrn(1, 1, 2000, image); });
+      [&](uint16_t) { GetScrn(1, 1, 2000, image.data()); });
 }
 
 // The page is blanked with character 00h before the timed call, which brings the letters back.
@@ -156,10 +156,10 @@ void TestPutScrn() {
       30,
       [&](uint16_t i) {
         FillRowChar(1, 1, 2000, CharValue(i));
-        GetScrn(1, 1, 2000, image);
+        GetScrn(1, 1, 2000, image.data());
         FillRowChar(1, 1, 2000, 0);
       },
-      [&](uint16_t) { PutScrn(1, 1, 2000, image); });
+      [&](uint16_t) { PutScrn(1, 1, 2000, image.data()); });
 }
 
 // The timed call brings the colours back onto a cleared page.
@@ -170,10 +170,10 @@ void TestPutFrameAttr() {
       15,
       [&](uint16_t i) {
         FillRowCell(1, 1, 2000, ColouredCellValue(i));
-        GetFrameAttr(1, 1, 80, 25, image);
+        GetFrameAttr(1, 1, 80, 25, image.data());
         ClearScreen();
       },
-      [&](uint16_t) { PutFrameAttr(1, 1, 80, 25, image); });
+      [&](uint16_t) { PutFrameAttr(1, 1, 80, 25, image.data()); });
 }
 
 // No clear here: the timed call writes back what is already on the screen.
@@ -184,9 +184,9 @@ void TestPutFrameCell() {
       15,
       [&](uint16_t i) {
         FillRowCell(1, 1, 2000, CellValue(i));
-        GetFrameCell(1, 1, 80, 25, image);
+        GetFrameCell(1, 1, 80, 25, image.data());
       },
-      [&](uint16_t) { PutFrameCell(1, 1, 80, 25, image); });
+      [&](uint16_t) { PutFrameCell(1, 1, 80, 25, image.data()); });
 }
 
 // The timed call brings the letters back onto a cleared page.
@@ -197,10 +197,10 @@ void TestPutFrameChar() {
       15,
       [&](uint16_t i) {
         FillRowCell(1, 1, 2000, ColouredCellValue(i));
-        GetFrameChar(1, 1, 80, 25, image);
+        GetFrameChar(1, 1, 80, 25, image.data());
         ClearScreen();
       },
-      [&](uint16_t) { PutFrameChar(1, 1, 80, 25, image); });
+      [&](uint16_t) { PutFrameChar(1, 1, 80, 25, image.data()); });
 }
 
 // FrameWin shrinks the window after drawing, so the ten calls nest ten single-line frames.

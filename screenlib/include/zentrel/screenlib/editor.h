@@ -24,9 +24,10 @@ extern "C" {
 //   editing, with the position F + 1.
 // tone_divisor, tone_length: the error tone of a refused key: speaker timer divisor (larger is
 //   lower) and 10 x tone_length passes of an empty delay loop.
-// accepted, exit_keys: 32-byte bit sets; value k is bit 80h >> (k % 8) of byte k / 8. `accepted`
-//   holds the characters that may be typed (20h and up), `exit_keys` the key codes up to FFh that
-//   end editing; exit keys are tested before any key acts, so they override the keys below.
+// accepted, exit_keys: 32-byte bit sets (arrays of any byte type); value k is bit 80h >> (k % 8)
+//   of byte k / 8. `accepted` holds the characters that may be typed (20h and up), `exit_keys`
+//   the key codes up to FFh that end editing; exit keys are tested before any key acts, so they
+//   override the keys below.
 // position: in, the 1-based starting position: 0 counts as 1; beyond the text it is the place
 //   just after the text (at most F); beyond the window, the view scrolls so the cursor shows at
 //   the window's right edge. Out, the final position.
@@ -43,7 +44,7 @@ extern "C" {
 // Any other key, and a move past either end, is refused: it sounds the tone and changes nothing.
 uint16_t EditSt(uint16_t row, uint16_t left, uint16_t right, uint16_t length,
                 uint16_t case_conversion, uint16_t fill, uint16_t autoexit, uint16_t tone_divisor,
-                uint16_t tone_length, const uint8_t* accepted, const uint8_t* exit_keys,
+                uint16_t tone_length, const void* accepted, const void* exit_keys,
                 uint16_t* position, uint16_t* key, char* buffer);
 
 #ifdef __cplusplus

@@ -1,7 +1,8 @@
 // The Zentrel screen library: text-mode routines that write the shown page of video memory
 // directly. Coordinates are 1-based (column 1 to VideoCols, row 1 to 25), arguments are 16-bit
-// words of which routines use the bytes they name, and strings are NUL-terminated. A C program
-// includes this header; C++ programs also get std::span overloads for the caller's buffers.
+// words of which routines use the bytes they name, and strings are NUL-terminated. C and C++
+// programs include this header and call the same C routines; C++ programs may also have the save
+// routines check a sized buffer (zentrel::checked, save_restore.h).
 #pragma once
 
 #include <zentrel/screenlib/cursor_window.h>
