@@ -31,7 +31,8 @@ pictures: build
 	$(BUILD)/bin/readme_pictures doc
 
 bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF \
+	  -DZENTREL_INSTALL=OFF
 	cmake --build build-bench -j $(JOBS)
 	bench/run build-bench
 
@@ -39,7 +40,7 @@ bench: deps
 # fuzz-long` in rounds on 8 workers until together they reach FUZZ_EXECUTIONS.
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZENTREL_FUZZ=ON -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF $(CMAKE_FLAGS)
+	  -DZENTREL_FUZZ=ON -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF -DZENTREL_INSTALL=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz: fuzz-build
