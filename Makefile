@@ -7,7 +7,7 @@ FUZZ_EXECUTIONS ?= 10000000
 # Extra CMake settings for the build folder, e.g. CMAKE_FLAGS=-DZENTREL_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps pictures
+.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps pictures abi-baseline
 
 all: build
 
@@ -25,6 +25,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The shared libraries' ABI as the baseline that CI compares with (tools/abi-check), after a
+# change to it that is meant.
+abi-baseline: build
+	tools/abi-check $(BUILD) --update
 
 # The README's pictures of scrtest screens, redrawn from scrtest itself.
 pictures: build
