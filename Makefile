@@ -7,7 +7,7 @@ FUZZ_EXECUTIONS ?= 10000000
 # Extra CMake settings for the build folder, e.g. CMAKE_FLAGS=-DZENTREL_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz fuzz-build fuzz-long install clean deps pictures abi-baseline
+.PHONY: all build run test bench fuzz fuzz-build fuzz-long install deb clean deps pictures abi-baseline
 
 all: build
 
@@ -60,5 +60,14 @@ install:
 	cmake --build build-install -j $(JOBS)
 	cmake --install build-install $(if $(PREFIX),--prefix $(PREFIX))
 
+# Debian packages (libzentrel1, libzentrel-dev, zentrel) in build-deb/, built by Debian's own
+# tools from a copy of the tree, and checked by lintian.
+deb: deps
+	rm -rf build-deb && mkdir -p build-deb/zentrel
+	git ls-files -z -co --exclude-standard | \
+	  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C build-deb/zentrel -xf -
+	cd build-deb/zentrel && DEB_BUILD_OPTIONS=parallel=$(JOBS) dpkg-buildpackage -b -us -uc
+	lintian --fail-on error build-deb/*.changes
+
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang
+	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang build-deb
