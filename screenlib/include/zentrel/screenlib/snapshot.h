@@ -37,13 +37,13 @@ size_t ZentrelSnapshot(enum ZentrelSnapshotFormat format, char* buffer, size_t s
 #ifdef __cplusplus
 }
 
-#include <string>
+#include <iosfwd>  // std::string declared, without the weight of <string> for every user
 
 namespace zentrel {
 
 class PcServices;
 
-// The rendering of the shown page of the library's PC, or of `pc`.
+// The rendering of the shown page of the library's PC, or of `pc`. A caller includes <string>.
 std::string Snapshot(ZentrelSnapshotFormat format);
 std::string Snapshot(ZentrelSnapshotFormat format, PcServices& pc);
 
