@@ -1,17 +1,17 @@
 #include <zentrel/screenlib/pc_services.h>
 
 namespace zentrel {
-namespace detail {
+namespace {
 
-PcServices* installed_pc_services = nullptr;
+PcServices* installed = nullptr;
 
-PcServices& InstallDefaultPcServices() {
-  UsePcServices(DefaultPcServices());
-  return *installed_pc_services;
+}  // namespace
+
+PcServices& CurrentPcServices() {
+  if (installed == nullptr) installed = &DefaultPcServices();
+  return *installed;
 }
 
-}  // namespace detail
-
-void UsePcServices(PcServices& services) { detail::installed_pc_services = &services; }
+void UsePcServices(PcServices& services) { installed = &services; }
 
 }  // namespace zentrel

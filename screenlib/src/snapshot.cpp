@@ -41,7 +41,7 @@ ShownPage ReadShownPage(PcServices& pc) {
   page.columns = state.columns;
   const uint32_t page_bytes = state.columns < 80 ? 0x800 : 0x1000;
   const uint32_t start = page.monochrome ? 0 : 0x8000 + state.page * page_bytes;
-  const std::span<uint8_t> memory = pc.VideoMemory();
+  const zentrel::ByteView memory = pc.VideoMemory();
   page.bytes.resize(static_cast<size_t>(page.columns) * kRows * 2);
   for (size_t i = 0; i < page.bytes.size(); ++i) {
     const size_t offset = start + i;

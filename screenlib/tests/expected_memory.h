@@ -47,7 +47,7 @@ class ExpectedMemory {
   std::string Differences() const {
     std::ostringstream out;
     int shown = 0;
-    const std::span<uint8_t> memory = screen_.pc().VideoMemory();
+    const ByteView memory = screen_.pc().VideoMemory();
     for (size_t i = 0; i < bytes_.size() && shown < 8; ++i) {
       if (memory[i] == bytes_[i]) continue;
       const int64_t offset = int64_t(i) - base_;

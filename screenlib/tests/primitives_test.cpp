@@ -194,7 +194,7 @@ TEST_F(PrimitivesTest, OverlappingBackwardMoveInsideVideoMemory) {
 
 TEST(PrimitivesBounds, OffsetsWrapInTheirSegmentAndLeaveNothingOutsideTheBuffer) {
   VirtualScreen screen(zentrel::vpc::AdapterKind::kMonochrome, 7);
-  std::span<uint8_t> memory = screen.pc().VideoMemory();
+  ByteView memory = screen.pc().VideoMemory();
   // At B000h the 64 KiB segment is the whole buffer: a run past FFFFh wraps to offset 0.
   OnView(0, 7, [&](VideoView& v) { return detail::FillBytesBurst(v, 0xFFFE, 4, 'w', 1); });
   EXPECT_EQ(memory[0xFFFF], 'w');

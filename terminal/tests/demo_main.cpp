@@ -10,7 +10,7 @@ namespace {
 
 void Write(zentrel::vpc::VirtualPc& pc, int row, int column, const std::string& text,
            uint8_t attribute) {
-  const std::span<uint8_t> memory = pc.VideoMemory();
+  const zentrel::ByteView memory = pc.VideoMemory();
   const size_t base = pc.ShownPageOffset() + (row * pc.mode_info().columns + column) * 2;
   for (size_t i = 0; i < text.size(); ++i) {
     memory[base + i * 2] = static_cast<uint8_t>(text[i]);

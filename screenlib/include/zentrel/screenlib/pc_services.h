@@ -10,10 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <type_traits>
-#if __cplusplus >= 202002L
-#include <span>  // ByteView is a borrowed range there, so it converts to std::span
-#endif
 
 namespace zentrel {
 
@@ -64,30 +60,41 @@ inline constexpr uint16_t kTimerControlPort = 0x43;
 inline constexpr uint16_t kTimerChannel2Port = 0x42;
 
 // A run of bytes somewhere else: a pointer and a size, nothing owned.
-template <typename Byte>
-class BasicByteView {
+class ByteView {
  public:
-  constexpr BasicByteView() = default;
-  constexpr BasicByteView(Byte* data, size_t size) : data_(data), size_(size) {}
-  // A view of bytes converts to a view of constant bytes.
-  template <typename From, typename = std::enable_if_t<std::is_same_v<const From, Byte> &&
-                                                       !std::is_same_v<From, Byte>>>
-  constexpr BasicByteView(BasicByteView<From> from) : data_(from.data()), size_(from.size()) {}
+  ByteView() = default;
+  ByteView(uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  constexpr Byte* data() const { return data_; }
-  constexpr size_t size() const { return size_; }
-  constexpr bool empty() const { return size_ == 0; }
-  constexpr Byte& operator[](size_t i) const { return data_[i]; }
-  constexpr Byte* begin() const { return data_; }
-  constexpr Byte* end() const { return data_ + size_; }
+  uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint8_t& operator[](size_t i) const { return data_[i]; }
+  uint8_t* begin() const { return data_; }
+  uint8_t* end() const { return data_ + size_; }
 
  private:
-  Byte* data_ = nullptr;
+  uint8_t* data_ = nullptr;
   size_t size_ = 0;
 };
 
-using ByteView = BasicByteView<uint8_t>;
-using ConstByteView = BasicByteView<const uint8_t>;
+// The same for bytes that are only read; a ByteView converts to it.
+class ConstByteView {
+ public:
+  ConstByteView() = default;
+  ConstByteView(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  ConstByteView(ByteView bytes) : data_(bytes.data()), size_(bytes.size()) {}
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const uint8_t& operator[](size_t i) const { return data_[i]; }
+  const uint8_t* begin() const { return data_; }
+  const uint8_t* end() const { return data_ + size_; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
 
 // What the CPU did in video memory outside the retrace waits, as one library routine or one
 // synchronised access did it: accesses of one byte and of one word, made back to back, and block
@@ -150,17 +157,8 @@ class PcServices {
   virtual void NoteVideoWork(const VideoWork& work) = 0;
 };
 
-namespace detail {
-extern PcServices* installed_pc_services;
-PcServices& InstallDefaultPcServices();
-}  // namespace detail
-
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().
-// Inline: every routine starts here.
-inline PcServices& CurrentPcServices() {
-  PcServices* const installed = detail::installed_pc_services;
-  return installed != nullptr ? *installed : detail::InstallDefaultPcServices();
-}
+PcServices& CurrentPcServices();
 
 // The services of a program that installs none. The virtual PC library supplies a headless
 // virtual PC with a colour adapter in mode 3; a program that links no virtual PC supplies its
@@ -172,8 +170,3 @@ PcServices& DefaultPcServices();
 void UsePcServices(PcServices& services);
 
 }  // namespace zentrel
-
-#if __cplusplus >= 202002L
-template <typename Byte>
-inline constexpr bool std::ranges::enable_borrowed_range<zentrel::BasicByteView<Byte>> = true;
-#endif
