@@ -11,12 +11,21 @@ constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kNormalAttribute = 0x07;
 constexpr uint8_t kLastRow = kRows - 1;
 
-// `count` whole cells of `character` in `attribute`.
+// `count` whole cells of `character` in `attribute`: the first few cell by cell, then the cells
+// already written copied on behind them, twice as many each time, so that a whole screen goes
+// through memcpy.
 void FillCells(uint8_t* cells, size_t count, uint8_t character, uint8_t attribute) {
-  const uint8_t bytes[2] = {character, attribute};
-  uint16_t cell;
-  std::memcpy(&cell, bytes, 2);
-  for (size_t i = 0; i < count; ++i) std::memcpy(cells + 2 * i, &cell, 2);
+  const size_t bytes = 2 * count;
+  size_t done = 0;
+  for (; done < bytes && done < 32; done += 2) {
+    cells[done] = character;
+    cells[done + 1] = attribute;
+  }
+  while (done < bytes) {
+    const size_t copy = std::min(done, bytes - done);
+    std::memcpy(cells + done, cells, copy);
+    done += copy;
+  }
 }
 
 }  // namespace
