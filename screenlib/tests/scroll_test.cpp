@@ -2,6 +2,7 @@
 #include <zentrel/screenlib/scroll.h>
 #include <zentrel/screenlib/video_state.h>
 
+#include <span>
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include <zentrel/testing/text.h>
 #include <zentrel/vpc/virtual_pc.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
