@@ -35,8 +35,8 @@ static void Load(void) {
     *bar = '\0';
     line[strcspn(line, "\n")] = '\0';
     bar[1 + strcspn(bar + 1, "\n")] = '\0';
-    snprintf(entries[entry_count].name, sizeof entries[0].name, "%s", line);
-    snprintf(entries[entry_count].number, sizeof entries[0].number, "%s", bar + 1);
+    snprintf(entries[entry_count].name, sizeof entries[0].name, "%.30s", line);
+    snprintf(entries[entry_count].number, sizeof entries[0].number, "%.20s", bar + 1);
     ++entry_count;
   }
   fclose(file);
@@ -45,16 +45,17 @@ static void Load(void) {
 static int Save(void) {
   FILE* file = fopen(kFile, "w");
   if (file == NULL) return 0;
-  for (int i = 0; i < entry_count; ++i) fprintf(file, "%s|%s\n", entries[i].name, entries[i].number);
+  for (int i = 0; i < entry_count; ++i)
+    fprintf(file, "%s|%s\n", entries[i].name, entries[i].number);
   return fclose(file) == 0;
 }
 
 /* The time of day at the top right, as the DOS clock has it. */
 static void ShowClock(void) {
   uint16_t hours, minutes, seconds, hundredths;
-  char text[16];
+  char text[24];
   GetTime(&hours, &minutes, &seconds, &hundredths);
-  snprintf(text, sizeof text, "%02u:%02u:%02u", hours, minutes, seconds);
+  snprintf(text, sizeof text, "%02u:%02u:%02u", hours % 100u, minutes % 100u, seconds % 100u);
   ColorMsg(71, 1, 0x4F, text);
 }
 
@@ -69,15 +70,15 @@ static uint16_t WaitKey(void) {
 
 static void ShowList(void) {
   ClrWin(1, 1, 80, 25, LIST_ATTR);
-  ColorMsg(1, 1, 0x4F, " Phone book" "                                                            "
-                       "         ");
+  FillRowAttr(1, 1, 80, 0x4F);
+  ColorMsg(2, 1, 0x4F, "Phone book");
   for (int i = 0; i < entry_count; ++i) {
-    char line[64];
-    snprintf(line, sizeof line, "%2d  %-30s  %s", i + 1, entries[i].name, entries[i].number);
+    char line[80];
+    snprintf(line, sizeof line, "%2d  %-30.30s  %.20s", i + 1, entries[i].name, entries[i].number);
     ColorMsg(3, 3 + i, LIST_ATTR, line);
   }
-  ColorMsg(1, 25, 0x70, " A Add   D Delete   Q Quit" "                                              "
-                        "        ");
+  FillRowAttr(1, 25, 80, 0x70);
+  ColorMsg(2, 25, 0x70, "A Add   D Delete   Q Quit");
   ShowClock();
 }
 
@@ -117,8 +118,8 @@ static void Add(void) {
   OpenBox(10, 9, 69, 14, under, " New entry ");
   ColorMsg(12, 11, BOX_ATTR, "Name:");
   ColorMsg(12, 12, BOX_ATTR, "Number:");
-  if (EditField(11, 21, NAME_LENGTH, entry.name) && EditField(12, 21, NUMBER_LENGTH, entry.number) &&
-      entry.name[0] != '\0') {
+  if (EditField(11, 21, NAME_LENGTH, entry.name) &&
+      EditField(12, 21, NUMBER_LENGTH, entry.number) && entry.name[0] != '\0') {
     entries[entry_count++] = entry;
   }
   CloseBox(10, 9, 69, 14, under);

@@ -42,8 +42,8 @@ keys a
 wait_for 'New entry' || fail "the pop-up did not open"
 keys 'Grace Hopper' Enter
 keys '555-0199' Enter
-wait_for 'Grace Hopper' && ! shows 'New entry' || fail "the entry or the restored screen"
-shows 'Ada Lovelace' || fail "the list under the pop-up did not come back"
+wait_for ' 2  Grace Hopper' || fail "the entry did not join the list"
+! shows 'New entry' && shows ' 1  Ada Lovelace' || fail "the screen under the pop-up did not come back"
 keys q
 wait_file "$work/status" || fail "Quit did not end the program"
 grep -q 'status 0' "$work/status" || fail "Quit: $(cat "$work/status")"
@@ -52,10 +52,10 @@ grep -q '^Grace Hopper|555-0199$' "$work/book/phone_book.txt" || fail "Quit did 
 fail_context="hang-up"
 rm -f "$work/status"
 tmux_start "$run"
-wait_for 'Grace Hopper' || fail "the saved entries did not load"
+wait_for ' 2  Grace Hopper' || fail "the saved entries did not load"
 keys a
 wait_for 'New entry' && keys 'Linus' Enter '1' Enter
-wait_for 'Linus' || fail "the second entry"
+wait_for ' 3  Linus' || fail "the second entry"
 tm kill-server
 wait_until grep -q '^Linus|1$' "$work/book/phone_book.txt" || fail "a hang-up lost the entries"
 
