@@ -88,6 +88,8 @@ class KeyDecoder {
   std::optional<KeyPair> Next();
   // Bytes are waiting that may start a longer sequence: wait a little for more, then Flush.
   bool Pending() const { return !bytes_.empty(); }
+  // What waits is an Esc alone.
+  bool PendingEscOnly() const { return bytes_ == "\x1b"; }
   // No more came in time: the waiting bytes count as typed (a lone Esc is Esc, Esc and a letter
   // is Alt and the letter).
   void Flush();

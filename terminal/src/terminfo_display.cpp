@@ -53,6 +53,13 @@ void TerminfoDisplay::Start() {
   writer_.Clear();
 }
 
+void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::string& leave) {
+  keyboard_enter_ = enter;
+  keyboard_leave_ = leave;
+  restore_bytes_ = writer_.RestoreBytes() + leave;
+  writer_.Append(enter);
+}
+
 void TerminfoDisplay::Resize() {
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -70,6 +77,7 @@ void TerminfoDisplay::Bell() {
 
 void TerminfoDisplay::Suspend() {
   writer_.Release(size_.rows - 1);
+  writer_.Append(keyboard_leave_);
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;
@@ -80,6 +88,7 @@ void TerminfoDisplay::Resume() {
   EnterProgramModes();
   writer_.Forget();
   writer_.Append(caps_.smkx);
+  writer_.Append(keyboard_enter_);
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
@@ -91,6 +100,7 @@ void TerminfoDisplay::Leave(int row) {
   if (left_) return;
   left_ = true;
   writer_.Release(row);
+  writer_.Append(keyboard_leave_);
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

@@ -2,7 +2,10 @@
 // terminfo keys. The only file pair that asks terminfo about input.
 #pragma once
 
+#include <termios.h>
+
 #include "key_decoder.h"
+#include "keyboard_protocol.h"
 
 namespace zentrel::terminal::detail {
 
@@ -13,11 +16,23 @@ class TtyInput {
  public:
   // How long the rest of a sequence may take after its Esc before the Esc counts as typed alone.
   static constexpr int kEscapeWaitMs = 50;
+  // How long the terminal has to answer the keyboard queries. Terminals answer at once; one that
+  // answers nothing at all costs this once, and answers that come later are dropped unread.
+  static constexpr int kAnswerWaitMs = 200;
 
   enum class Event { kKey, kWake, kEnd };
 
-  // Pre: `fd` is the terminal, open for reading, and outlives this object.
-  TtyInput(int fd, const CapabilityLookup& lookup) : fd_(fd), decoder_(lookup) {}
+  // Pre: `fd` is the terminal, open for reading and writing, and outlives this object. `modes`
+  // are the program's: their signal characters, reported as keys by a key protocol, raise the
+  // signals they stand for.
+  TtyInput(int fd, const CapabilityLookup& lookup, const termios& modes);
+
+  // Asks the terminal which keyboard protocol it speaks (kKeyboardQueries) and waits for the
+  // answers; keys typed meanwhile are kept for Wait. Pre: the program's modes are set.
+  KeyboardMode AskKeyboardMode();
+  // The protocol the terminal was switched to: a lone Esc then needs no pause where Alt never
+  // comes as an Esc of its own.
+  void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
 
   // Blocks until a key is decoded (stored in `key`), `wake_fd` becomes readable, or input ends
   // for good (the terminal closed).
@@ -27,8 +42,13 @@ class TtyInput {
   Event WaitWithoutKeys(int wake_fd);
 
  private:
+  // Reads what has come; false once the terminal has gone.
+  bool ReadSome();
+  int EscapeWaitMs() const;
+
   int fd_;
   KeyDecoder decoder_;
+  KeyProtocol protocol_ = KeyProtocol::kLegacy;
 };
 
 }  // namespace zentrel::terminal::detail

@@ -85,7 +85,7 @@ check_left 'quit without colours' 0
 # SIGTERM while waiting for a key: terminal restored, screen kept, ended by the signal.
 start tmux-256color
 kill -TERM "$(demo_pid)"
-check_left sigterm 143
+check_left sigterm 143 3  # no key typed: the row below the first two
 
 # The terminal closes while waiting for a key. The hang-up goes to the pane's shell, which keeps
 # it to itself: for the demo, input just ends, an ordinary end.
