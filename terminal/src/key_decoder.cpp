@@ -16,9 +16,6 @@ constexpr char kEsc = 0x1B;
 constexpr size_t kMaxControlSequence = 64;
 constexpr size_t kMaxDeviceString = 256;
 
-// Alt and a printable character: the key's code with Alt (Alt-1 is 7800h, Alt-= 8300h).
-KeyPair AltKey(uint8_t printable) { return *PairOf(TypingKeyOf(printable).key, {.alt = true}); }
-
 // The keys of the xterm forms CSI 1;m<final> and CSI <number>;m~.
 std::optional<PcKey> KeyOfFinal(char final) {
   switch (final) {
@@ -173,16 +170,19 @@ size_t Utf8Length(uint8_t lead) {
 
 }  // namespace
 
-KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte) {
+namespace {
+
+// The key that types `byte`, with the modifiers it takes. Pre: byte < 80h and byte is not Esc.
+std::pair<PcKey, Modifiers> KeyTyping(uint8_t byte, uint8_t backspace_byte) {
   // Backspace sends DEL on nearly every terminal, whatever its entry says; ^H is Backspace only
   // where the entry says so, and Ctrl-H elsewhere.
-  if (byte == 0x7F || byte == backspace_byte) return *PairOf(pc_keys::kBackspace, {});
-  if (byte == 0x0D) return *PairOf(pc_keys::kEnter, {});
-  if (byte == 0x0A) return *PairOf(pc_keys::kEnter, {.ctrl = true});
-  if (byte == 0x09) return *PairOf(pc_keys::kTab, {});
+  if (byte == 0x7F || byte == backspace_byte) return {pc_keys::kBackspace, {}};
+  if (byte == 0x0D) return {pc_keys::kEnter, {}};
+  if (byte == 0x0A) return {pc_keys::kEnter, {.ctrl = true}};
+  if (byte == 0x09) return {pc_keys::kTab, {}};
   if (byte >= 0x20) {
     const TypedCharacter typed = TypingKeyOf(byte);
-    return *PairOf(typed.key, {.shift = typed.shifted});
+    return {typed.key, {.shift = typed.shifted}};
   }
   // A control character: the key that gives it with Ctrl (00h is Ctrl-2, 1Eh Ctrl-6).
   const uint8_t base = byte == 0x00   ? '2'
@@ -190,7 +190,14 @@ KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte) {
                        : byte == 0x1F ? '-'
                        : byte >= 0x1B ? static_cast<uint8_t>(byte + 0x40)
                                       : static_cast<uint8_t>(byte + 0x60);
-  return *PairOf(TypingKeyOf(base).key, {.ctrl = true});
+  return {TypingKeyOf(base).key, {.ctrl = true}};
+}
+
+}  // namespace
+
+KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte) {
+  const auto [key, modifiers] = KeyTyping(byte, backspace_byte);
+  return *PairOf(key, modifiers);
 }
 
 std::optional<KeyPair> KeyOfReport(uint32_t code, uint32_t modifier_parameter) {
@@ -306,13 +313,10 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     bytes_.erase(0, 3);
     return true;
   }
-  if (second >= 0x20 && second < 0x7F) {
-    keys_.push_back(AltKey(second));
-    bytes_.erase(0, 2);
-    return true;
-  }
-  if (second == 0x7F || second == backspace_byte_) {
-    keys_.push_back(*PairOf(pc_keys::kBackspace, {.alt = true}));
+  // Esc and a key's byte is that key with Alt, as terminals and tmux send Alt; Alt wins over
+  // the Ctrl of a control character, as in the BIOS (Esc ^A is Alt-A).
+  if (second != kEsc && second <= 0x7F) {
+    keys_.push_back(*PairOf(KeyTyping(second, backspace_byte_).first, {.alt = true}));
     bytes_.erase(0, 2);
     return true;
   }

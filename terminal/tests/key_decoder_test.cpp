@@ -102,6 +102,10 @@ TEST(KeyDecoder, SequencesAndBytesGiveBiosPairs) {
        {0x1E61}},
       {"unknown control sequence dropped whole", "\x1b[99;9zq", {0x1071}},
       {"Esc Esc", "\x1b\x1b", {0x011B, 0x011B}},
+      {"Esc first with Enter, Tab, Backspace, a control character: Alt",
+       "\x1b\r\x1b\t\x1b\x7f\x1b\x01",
+       {0x1C00, 0xA500, 0x0E00, 0x1E00}},
+      {"Alt-Space, Alt-Shift-1", "\x1b \x1b!", {0x3920, 0x7800}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
 }
