@@ -58,6 +58,7 @@ void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::strin
   keyboard_leave_ = leave;
   restore_bytes_ = writer_.RestoreBytes() + leave;
   writer_.Append(enter);
+  keyboard_taken_ = true;
 }
 
 void TerminfoDisplay::Resize() {
@@ -78,6 +79,7 @@ void TerminfoDisplay::Bell() {
 void TerminfoDisplay::Suspend() {
   writer_.Release(size_.rows - 1);
   writer_.Append(keyboard_leave_);
+  keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;
@@ -88,7 +90,9 @@ void TerminfoDisplay::Resume() {
   EnterProgramModes();
   writer_.Forget();
   writer_.Append(caps_.smkx);
-  writer_.Append(keyboard_enter_);
+  // Once only: a kitty terminal stacks its modes, and a stop nobody asked for kept ours.
+  if (!keyboard_taken_) writer_.Append(keyboard_enter_);
+  keyboard_taken_ = true;
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
@@ -100,7 +104,8 @@ void TerminfoDisplay::Leave(int row) {
   if (left_) return;
   left_ = true;
   writer_.Release(row);
-  writer_.Append(keyboard_leave_);
+  if (keyboard_taken_) writer_.Append(keyboard_leave_);
+  keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

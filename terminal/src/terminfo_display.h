@@ -81,6 +81,7 @@ class TerminfoDisplay final : public Display {
   std::string restore_bytes_;
   std::string keyboard_enter_;
   std::string keyboard_leave_;
+  bool keyboard_taken_ = false;  // keyboard_enter_ sent and not left since
   bool taken_ = false;
   bool left_ = false;
 };

@@ -280,13 +280,24 @@ TEST(ZentrelRunInTerminal, EveryWayOutGivesTheKeyboardBack) {
   }
 }
 
-// Ctrl-Z gives the terminal back for the stop and takes it again after: here the stop itself is
-// not carried out (the child's process group has no shell to continue it), the switches are.
-TEST(ZentrelRunInTerminal, CtrlZGivesTheKeyboardBackAndTakesItAgain) {
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Ctrl-Z gives the keyboard back for the stop and takes it again after (here the stop itself is
+// not carried out: the child's process group has no shell to continue it); a stop the program
+// did not ask for (SIGSTOP) leaves it switched, and the continue does not switch it twice: a
+// kitty terminal stacks the switches, so each must be undone exactly once.
+TEST(ZentrelRunInTerminal, StopsSwitchTheKeyboardOnceEachWay) {
   PtySetup setup;
   setup.answers = kKittyAnswers;
-  const PtyRun run = RunInPty(setup, [](pid_t, int& master, std::string&) {
+  const PtyRun run = RunInPty(setup, [](pid_t child, int& master, std::string&) {
     static_cast<void>(write(master, "\x1b[122;5u", 8));
+    usleep(300'000);
+    kill(child, SIGSTOP);
+    kill(child, SIGCONT);
     usleep(300'000);
     static_cast<void>(write(master, "q", 1));
   });
@@ -295,7 +306,9 @@ TEST(ZentrelRunInTerminal, CtrlZGivesTheKeyboardBackAndTakesItAgain) {
   const size_t stop = run.output.find(kKittyLeave, first);
   ASSERT_NE(stop, std::string::npos);
   EXPECT_NE(run.output.find(kKittyEnter, stop), std::string::npos) << "not taken again";
-  ExpectGivenBack(run, kKittyEnter, kKittyLeave, "after Ctrl-Z");
+  EXPECT_EQ(Count(run.output, kKittyEnter), 2u);
+  EXPECT_EQ(Count(run.output, kKittyLeave), 2u);
+  ExpectGivenBack(run, kKittyEnter, kKittyLeave, "after the stops");
 }
 
 // A hang-up while the terminal is too small to show the page ends the run all the same.
