@@ -104,15 +104,47 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           if (SignalWatch::Any()) HandleSignals();
           hung_up_ = true;
           break;
+        case TtyInput::Event::kNone:
+          break;
       }
     }
     return std::nullopt;
+  }
+
+  // The keyboard check: never blocks beyond a short rest, and keeps the screen current meanwhile,
+  // since a polling program may never wait for a key.
+  Look LookForKey() override {
+    if (SignalWatch::Any()) HandleSignals();
+    if (hung_up_) return {std::nullopt, true};
+    // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
+    if (key_since_draw_ || Clock::now() - last_draw_ >= kDrawInterval) Draw();
+    zentrel::KeyPair key{};
+    // While the terminal is too small to show anything, keys wait: none acts unseen.
+    const TtyInput::Event event =
+        renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd(), TtyInput::kLookRestMs)
+                              : input_.Look(watch_.wake_fd(), key);
+    switch (event) {
+      case TtyInput::Event::kKey:
+        key_since_draw_ = true;
+        return {key, false};
+      case TtyInput::Event::kWake:
+        HandleSignals();
+        break;
+      case TtyInput::Event::kEnd:
+        if (SignalWatch::Any()) HandleSignals();
+        hung_up_ = true;
+        break;
+      case TtyInput::Event::kNone:
+        break;
+    }
+    return {std::nullopt, hung_up_};
   }
 
  private:
   void Draw() {
     const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
+    key_since_draw_ = false;
     last_draw_ = Clock::now();
     drawing_ += last_draw_ - start;
   }
@@ -172,6 +204,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
+  bool key_since_draw_ = false;  // a look found a key after the last draw
   std::chrono::nanoseconds drawing_{};
 };
 

@@ -56,6 +56,7 @@ bool TtyInput::ReadSome() {
   for (;;) {
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     if (count > 0) {
+      last_read_ = std::chrono::steady_clock::now();
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
       // The line discipline would have sent these itself, to the whole foreground job.
       while (const std::optional<int> signal = decoder_.NextSignal()) kill(0, *signal);
@@ -98,14 +99,40 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
   }
 }
 
-TtyInput::Event TtyInput::WaitWithoutKeys(int wake_fd) {
+TtyInput::Event TtyInput::Look(int wake_fd, KeyPair& key) {
+  if (std::optional<KeyPair> next = decoder_.Next()) {
+    key = *next;
+    return Event::kKey;
+  }
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+  const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, kLookRestMs);
+  if (ready < 0 && errno != EINTR) return Event::kEnd;
+  if (ready > 0 && wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) return Event::kWake;
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+    if (!ReadSome()) return Event::kEnd;
+  } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return Event::kEnd;
+  }
+  // Bytes that may start a longer sequence count as typed once no more came in time.
+  const auto waited = std::chrono::steady_clock::now() - last_read_;
+  if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+  if (std::optional<KeyPair> next = decoder_.Next()) {
+    key = *next;
+    return Event::kKey;
+  }
+  return Event::kNone;
+}
+
+TtyInput::Event TtyInput::WaitWithoutKeys(int wake_fd, int limit_ms) {
   for (;;) {
     // No events asked of the terminal: poll still reports its hang-up.
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {fd_, 0, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    const int ready = poll(fds, 2, limit_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return Event::kEnd;
     }
+    if (ready == 0) return Event::kNone;
     if ((fds[0].revents & POLLIN) != 0) return Event::kWake;
     if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Event::kEnd;
   }

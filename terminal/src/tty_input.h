@@ -4,6 +4,8 @@
 
 #include <termios.h>
 
+#include <chrono>
+
 #include "key_decoder.h"
 #include "keyboard_protocol.h"
 
@@ -20,7 +22,11 @@ class TtyInput {
   // answers nothing at all costs this once, and answers that come later are dropped unread.
   static constexpr int kAnswerWaitMs = 200;
 
-  enum class Event { kKey, kWake, kEnd };
+  // How long a look that finds no key rests before it returns, so that a program polling for
+  // keys in a loop takes little of a core.
+  static constexpr int kLookRestMs = 10;
+
+  enum class Event { kKey, kWake, kEnd, kNone };
 
   // Pre: `fd` is the terminal, open for reading and writing, and outlives this object. `modes`
   // are the program's: their signal characters, reported as keys by a key protocol, raise the
@@ -38,8 +44,11 @@ class TtyInput {
   // for good (the terminal closed).
   Event Wait(int wake_fd, KeyPair& key);
   // Blocks until `wake_fd` becomes readable or the terminal closes, reading no keys: what is
-  // typed meanwhile waits in the terminal for the next Wait.
-  Event WaitWithoutKeys(int wake_fd);
+  // typed meanwhile waits in the terminal for the next Wait. With a limit, kNone after it.
+  Event WaitWithoutKeys(int wake_fd, int limit_ms = -1);
+  // Wait without the waiting: a key typed by now (stored in `key`), a wake-up, the end, or, after
+  // resting at most kLookRestMs, none.
+  Event Look(int wake_fd, KeyPair& key);
 
  private:
   // Reads what has come; false once the terminal has gone.
@@ -49,6 +58,7 @@ class TtyInput {
   int fd_;
   KeyDecoder decoder_;
   KeyProtocol protocol_ = KeyProtocol::kLegacy;
+  std::chrono::steady_clock::time_point last_read_{};  // when bytes last came
 };
 
 }  // namespace zentrel::terminal::detail

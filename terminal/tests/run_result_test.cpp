@@ -54,6 +54,20 @@ void ReadToTheEnd() {
   _exit(99);
 }
 
+// Polls for keys, as a program with a clock in the corner does, until 'q' or the end of input.
+void PollKeys() {
+  ResetVideoState();
+  ColorMsg(1, 1, 0x07, "ready");
+  for (;;) {
+    if (KeyPressed() == 0) {
+      if (ZentrelInputEnded()) return;
+      continue;
+    }
+    ++g_keys;
+    if (GetKey() == ZENTREL_KEY_OF_CHAR('q')) return;
+  }
+}
+
 // Takes its time after the end, as a program saving its data would.
 void SaveSlowly() {
   ReadKeys();
@@ -311,6 +325,38 @@ TEST(ZentrelRunInTerminal, StopsSwitchTheKeyboardOnceEachWay) {
   ExpectGivenBack(run, kKittyEnter, kKittyLeave, "after the stops");
 }
 
+// A program that polls for keys gets them, a lone Esc after its pause, and learns of the end
+// however it comes.
+TEST(ZentrelRunInTerminal, APollingProgramSeesKeysAndTheEnd) {
+  struct Case {
+    const char* label;
+    const char* answers;
+    Ending ending;
+    int status;
+    int keys;
+  };
+  const Ending esc_then_q = [](pid_t, int& master, std::string&) {
+    static_cast<void>(write(master, "\x1b", 1));
+    usleep(200'000);
+    static_cast<void>(write(master, "q", 1));
+  };
+  const Case cases[] = {
+      {"q", nullptr, Type("q"), ZENTREL_RUN_RETURNED, 1},
+      {"a lone Esc, legacy", nullptr, esc_then_q, ZENTREL_RUN_RETURNED, 2},
+      {"Esc reported, kitty", kKittyAnswers, Type("\x1b[27uq"), ZENTREL_RUN_RETURNED, 2},
+      {"SIGTERM", nullptr, Send(SIGTERM), ZENTREL_RUN_SIGTERM, 0},
+      {"hang-up", nullptr, HangUp, ZENTREL_RUN_SIGHUP, 0},
+  };
+  for (const Case& c : cases) {
+    PtySetup setup;
+    setup.program = PollKeys;
+    setup.answers = c.answers;
+    const PtyRun run = RunInPty(setup, c.ending);
+    EXPECT_EQ(run.status, c.status) << c.label;
+    EXPECT_EQ(run.keys, c.keys) << c.label;
+  }
+}
+
 // A hang-up while the terminal is too small to show the page ends the run all the same.
 TEST(ZentrelRunInTerminal, AHangUpWhileTooSmallEndsTheRun) {
   PtySetup setup;
@@ -318,6 +364,10 @@ TEST(ZentrelRunInTerminal, AHangUpWhileTooSmallEndsTheRun) {
   EXPECT_EQ(RunInPty(setup, HangUp).status, ZENTREL_RUN_SIGHUP);
   setup.ignore_hang_up = true;
   EXPECT_EQ(RunInPty(setup, HangUp).status, ZENTREL_RUN_HUNG_UP);
+  setup.program = PollKeys;
+  EXPECT_EQ(RunInPty(setup, HangUp).status, ZENTREL_RUN_HUNG_UP);
+  setup.ignore_hang_up = false;
+  EXPECT_EQ(RunInPty(setup, HangUp).status, ZENTREL_RUN_SIGHUP);
 }
 
 }  // namespace
