@@ -1,5 +1,6 @@
 // One run of a program in the user's terminal: the display, the keys, the signals and the PC.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 // and draw at most about 60 times a second.
 constexpr unsigned kActivityCallsPerClockRead = 256;
 constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
+constexpr int kHangUpSignalWaitMs = 100;
 
 class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
@@ -100,9 +102,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
-          // A hang-up that came with the end of input is noted as the way the run ended.
-          if (SignalWatch::Any()) HandleSignals();
-          hung_up_ = true;
+          InputEnded();
           break;
         case TtyInput::Event::kNone:
           break;
@@ -131,8 +131,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         HandleSignals();
         break;
       case TtyInput::Event::kEnd:
-        if (SignalWatch::Any()) HandleSignals();
-        hung_up_ = true;
+        InputEnded();
         break;
       case TtyInput::Event::kNone:
         break;
@@ -141,6 +140,17 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
 
  private:
+  // The terminal has gone. A hang-up signal that comes with it is the way the run ended; the
+  // kernel sends it just after it wakes the readers, so it is given a moment to come.
+  void InputEnded() {
+    if (!SignalWatch::Any()) {
+      pollfd wake = {watch_.wake_fd(), POLLIN, 0};
+      poll(&wake, 1, kHangUpSignalWaitMs);
+    }
+    if (SignalWatch::Any()) HandleSignals();
+    hung_up_ = true;
+  }
+
   void Draw() {
     const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
