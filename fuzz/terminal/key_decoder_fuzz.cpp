@@ -5,7 +5,9 @@
 //   nothing waiting.
 // - keys: a sequence of whole keys as terminals send them (the terminal's own key sequences,
 //   typed characters, UTF-8 characters, Alt with a character, lone Esc, control sequences of
-//   any parameters). Decoded together, split anywhere, they give exactly the keys each gives
+//   any parameters, key reports of the kitty protocol and of modifyOtherKeys with any code and
+//   modifiers, and the terminal's answers to the queries at start, which give no key). Decoded
+//   together, split anywhere, they give exactly the keys each gives
 //   alone: no byte that belongs to a key is lost or taken into its neighbour. A key that leaves
 //   the decoder waiting on its own (Esc) is followed by the pause that ends the wait.
 #include <zentrel/screenlib/cp437.h>
@@ -42,14 +44,18 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys) {
     Require(Valid(*key));
     keys.push_back(*key);
   }
+  while (decoder.NextSignal()) {
+  }
 }
 
 // One decoder per terminal, reused: each input ends with nothing waiting, as checked below.
 KeyDecoder& DecoderFor(size_t terminal) {
   static std::vector<KeyDecoder> decoders = [] {
     std::vector<KeyDecoder> all;
-    for (const zentrel::fuzz::Terminal& t : zentrel::fuzz::Terminals())
+    for (const zentrel::fuzz::Terminal& t : zentrel::fuzz::Terminals()) {
       all.emplace_back(t.Lookup());
+      all.back().SetSignalCharacters({{0x03, 2}, {0x1C, 3}, {0x1A, 20}});
+    }
     return all;
   }();
   return decoders[terminal];
@@ -73,7 +79,7 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
   const uint8_t kind = in.Byte();
   const uint8_t value = in.Byte();
   std::string bytes;
-  switch (kind % 6) {
+  switch (kind % 9) {
     case 0: {  // one of the terminal's own key sequences
       if (terminal.keys.empty()) break;
       auto key = terminal.keys.begin();
@@ -88,13 +94,41 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
       AppendUtf8(bytes, kind & 0x80 ? zentrel::kCp437[value | 0x80]
                                     : static_cast<char32_t>(0x80 + value * 61 + in.Byte()));
       break;
-    case 3:  // Alt and a character
-      if (value >= 0x20 && value < 0x7F && value != '[' && value != 'O')
+    case 3:  // Alt and a character (not those that start sequences: Esc [, Esc O, Esc P)
+      if (value >= 0x20 && value < 0x7F && value != '[' && value != 'O' && value != 'P')
         bytes = std::string("\x1b") + static_cast<char>(value);
       break;
     case 4:  // Esc alone
       bytes = "\x1b";
       break;
+    case 6: {  // a key report: kitty's CSI code;mods[:event] u or modifyOtherKeys' CSI 27;mods;code
+               // ~
+      const uint32_t codes[] = {
+          value, 0x1B, 0x0D, 0x09, 0x7F, 57399u + value % 40, 0x10FFFFu + value};
+      const uint32_t code = codes[in.Byte() % 7];
+      const unsigned modifiers = in.Byte() % 2 ? 1 + in.Byte() % 16 : in.Word();
+      if (kind & 0x80) {
+        bytes = "\x1b[27;" + std::to_string(modifiers) + ";" + std::to_string(code) + "~";
+      } else {
+        bytes = "\x1b[" + std::to_string(code) + ";" + std::to_string(modifiers);
+        if (value & 1) bytes += ":" + std::to_string(in.Byte() % 5);
+        bytes += "u";
+      }
+      break;
+    }
+    case 7:  // an answer: kitty's flags or the device attributes, any numbers
+      bytes = "\x1b[?" + std::to_string(value) +
+              (kind & 0x80 ? ";" + std::to_string(in.Word()) + "c" : "u");
+      break;
+    case 8: {  // an answer: the terminal's name and version, any bytes but its end
+      bytes = "\x1bP>|";
+      for (int i = 0; i < value % 24; ++i) {
+        const char c = static_cast<char>(in.Byte());
+        bytes += c == 0x1B ? ' ' : c;
+      }
+      bytes += "\x1b\\";
+      break;
+    }
     default: {  // a control sequence: parameters, then a final byte
       bytes = "\x1b[";
       for (int i = 0; i < value % 6; ++i) bytes += "0123456789;:"[in.Byte() % 12];

@@ -3,6 +3,7 @@
 // by the host's wall clock instead.
 #include <zentrel/terminal/terminal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -17,8 +18,15 @@ int main(int argc, char** argv) {
     }
     host_clock = true;
   }
-  return zentrel::terminal::RunInTerminal("scrtest", [host_clock](zentrel::vpc::VirtualPc& pc) {
-    if (!host_clock) pc.FollowModelledClock(zentrel::vpc::HostTimeOfDay());
-    scrtest::RunScrtest(pc);
-  });
+  const int status =
+      zentrel::terminal::RunInTerminal("scrtest", [host_clock](zentrel::vpc::VirtualPc& pc) {
+        if (!host_clock) pc.FollowModelledClock(zentrel::vpc::HostTimeOfDay());
+        scrtest::RunScrtest(pc);
+      });
+  // A signal ended the run: scrtest has nothing to save, and ends by it as the shell expects.
+  if (status > 128) {
+    std::signal(status - 128, SIG_DFL);
+    std::raise(status - 128);
+  }
+  return status;
 }

@@ -7,5 +7,6 @@ extern "C" int ZentrelRunInTerminal(const char* program_name, void (*program)(vo
   const zentrel::terminal::detail::RunOutcome outcome = zentrel::terminal::detail::RunWithOutcome(
       program_name, [program](zentrel::vpc::VirtualPc&) { program(); });
   if (outcome.status != 0) return outcome.status;
+  if (outcome.signal != 0) return ZENTREL_RUN_SIGNALLED + outcome.signal;
   return outcome.input_ended ? ZENTREL_RUN_HUNG_UP : ZENTREL_RUN_RETURNED;
 }

@@ -1,11 +1,18 @@
 // Turns the bytes a terminal sends for keys into the PC's BIOS key pairs (scan code, character)
 // with US layout scan codes. Sequences come from terminfo, with the common xterm, VT and Linux
-// console forms behind them, so an incomplete terminfo entry still gives the keys.
+// console forms behind them, so an incomplete terminfo entry still gives the keys. The reports of
+// modified keys that the kitty keyboard protocol and xterm's modifyOtherKeys send (CSI code;
+// modifiers u, CSI 27;modifiers;code ~) give every combination the PC keyboard has; they are
+// read whichever protocol the terminal was asked for, or none.
 //
-// Clashes a terminal cannot tell apart: DEL is Backspace everywhere, and Ctrl-H is Backspace too
-// where terminfo says Backspace sends it; Ctrl-Backspace comes only from the modified-key
-// sequences that mean nothing else. Ctrl-J is taken as Ctrl-Enter (the terminal sends it for
-// Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
+// Clashes a terminal without those reports cannot tell apart: DEL is Backspace everywhere, and
+// Ctrl-H is Backspace too where terminfo says Backspace sends it; Ctrl-Backspace comes only from
+// the modified-key sequences that mean nothing else. Ctrl-J is taken as Ctrl-Enter (the terminal
+// sends it for Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
+//
+// The terminal's answers to the queries at start (kitty keyboard flags, its name and version,
+// device attributes) come in among the keys, in time or late: they are taken out and noted,
+// never typed.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>
@@ -18,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrel::terminal::detail {
 
@@ -55,6 +63,20 @@ inline constexpr TerminfoKey kTerminfoKeys[] = {
 // Asks terminfo for a string capability; nothing when the terminal lacks it.
 using CapabilityLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// What the terminal answered to the queries at start.
+struct TerminalAnswers {
+  std::optional<unsigned> kitty_flags;  // CSI ? flags u: it speaks the kitty keyboard protocol
+  std::string version;                  // DCS > | name and version ST (XTVERSION)
+  bool device_attributes = false;       // CSI ? ... c, which every terminal sends last
+};
+
+// A character that the terminal's line discipline turns into a signal (Ctrl-C, Ctrl-\, Ctrl-Z):
+// a key report of it raises that signal, as the character itself would have.
+struct SignalCharacter {
+  uint8_t character;
+  int signal;
+};
+
 class KeyDecoder {
  public:
   // Pre: `lookup` answers for the terminal the bytes come from (tests pass a table).
@@ -66,26 +88,48 @@ class KeyDecoder {
   std::optional<KeyPair> Next();
   // Bytes are waiting that may start a longer sequence: wait a little for more, then Flush.
   bool Pending() const { return !bytes_.empty(); }
+  // What waits is an Esc alone.
+  bool PendingEscOnly() const { return bytes_ == "\x1b"; }
   // No more came in time: the waiting bytes count as typed (a lone Esc is Esc, Esc and a letter
   // is Alt and the letter).
   void Flush();
+
+  // The signal characters of the terminal's modes; a character of 0 is none.
+  void SetSignalCharacters(const std::vector<SignalCharacter>& characters);
+  // The next signal that a key report stands for, or nothing.
+  std::optional<int> NextSignal();
+  const TerminalAnswers& answers() const { return answers_; }
 
  private:
   void Decode(bool flushing);
   // Decodes the sequence at the start of bytes_ that begins with Esc; false to wait for more.
   bool DecodeEscape(bool flushing);
+  // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
+  // wait for more.
+  bool DecodeControlSequence(bool flushing);
+  // A device control string (Esc P >), the version answer; false to wait for more.
+  bool DecodeDeviceString(bool flushing);
+  void TakeControlSequence(std::string_view parameters, char final);
   // Decodes one UTF-8 character; false to wait for more.
   bool DecodeUtf8(bool flushing);
   bool IsProperPrefix(std::string_view bytes) const;
 
   std::map<std::string, KeyPair, std::less<>> sequences_;
   uint8_t backspace_byte_ = 0x7F;
+  std::vector<SignalCharacter> signal_characters_;
   std::string bytes_;
   std::deque<KeyPair> keys_;
+  std::deque<int> signals_;
+  TerminalAnswers answers_;
 };
 
 // The BIOS pair of a single byte typed (printable ASCII, a control character).
 // Pre: byte < 80h and byte is not Esc.
 KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte);
+
+// The key of a report in the kitty or modifyOtherKeys form: `code` a Unicode character or one of
+// the kitty protocol's key numbers, `modifiers` the report's parameter (1 + Shift 1, Alt 2,
+// Ctrl 4, Super 8, Hyper 16, Meta 32, the locks above). Nothing where the PC has no such key.
+std::optional<KeyPair> KeyOfReport(uint32_t code, uint32_t modifiers);
 
 }  // namespace zentrel::terminal::detail

@@ -6,9 +6,9 @@
 namespace zentrel::terminal::detail {
 
 struct RunOutcome {
-  int status;           // RunInTerminal's exit status
-  bool input_ended;     // the terminal closed or hung up during the run
-  bool hang_up_signal;  // it ended by SIGHUP, which ends a C++ run by that signal
+  int status;        // RunInTerminal's exit status
+  bool input_ended;  // the terminal closed, or a signal ended the input, during the run
+  int signal;        // the signal (SIGHUP, SIGINT, SIGQUIT, SIGTERM) that ended it, 0 for none
 };
 
 RunOutcome RunWithOutcome(const char* program_name,

@@ -1,5 +1,6 @@
 // One run of a program in the user's terminal: the display, the keys, the signals and the PC.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "signals.h"
 #include "terminfo_display.h"
 #include "tty_input.h"
+#include "tty_modes.h"
 
 namespace zentrel::terminal {
 namespace {
@@ -29,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 // and draw at most about 60 times a second.
 constexpr unsigned kActivityCallsPerClockRead = 256;
 constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
+constexpr int kHangUpSignalWaitMs = 100;
 
 class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
@@ -37,12 +40,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       : watch_(watch),
         display_(std::move(display)),
         renderer_(*display_),
-        input_(fd, detail::TerminfoLookup()),
+        input_(fd, detail::TerminfoLookup(), detail::ProgramModesOf(display_->shell_modes())),
         pc_(std::make_unique<zentrel::vpc::VirtualPc>(
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
                                     : zentrel::vpc::AdapterKind::kMonochrome)) {
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
     pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
+    if (display_->speaks_ecma48()) {
+      const detail::KeyboardMode mode = input_.AskKeyboardMode();
+      input_.UseProtocol(mode.protocol);
+      display_->UseKeyboardMode(mode.enter, mode.leave);
+      detail::ArmEmergencyRestore(fd, display_->shell_modes(), display_->restore_bytes());
+    }
   }
   ~Session() override { Leave(); }
 
@@ -61,7 +70,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       throw;
     }
     Finish(previous);
-    return {0, hung_up_, hang_up_signal_};
+    return {0, hung_up_, ending_signal_};
   }
 
   void BeforeKeyWait() override {
@@ -93,19 +102,59 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           HandleSignals();
           break;
         case TtyInput::Event::kEnd:
-          // A hang-up that came with the end of input is noted as the way the run ended.
-          if (SignalWatch::Any()) HandleSignals();
-          hung_up_ = true;
+          InputEnded();
+          break;
+        case TtyInput::Event::kNone:
           break;
       }
     }
     return std::nullopt;
   }
 
+  // The keyboard check: never blocks beyond a short rest, and keeps the screen current meanwhile,
+  // since a polling program may never wait for a key.
+  Look LookForKey() override {
+    if (SignalWatch::Any()) HandleSignals();
+    if (hung_up_) return {std::nullopt, true};
+    // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
+    if (key_since_draw_ || Clock::now() - last_draw_ >= kDrawInterval) Draw();
+    zentrel::KeyPair key{};
+    // While the terminal is too small to show anything, keys wait: none acts unseen.
+    const TtyInput::Event event =
+        renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd(), TtyInput::kLookRestMs)
+                              : input_.Look(watch_.wake_fd(), key);
+    switch (event) {
+      case TtyInput::Event::kKey:
+        key_since_draw_ = true;
+        return {key, false};
+      case TtyInput::Event::kWake:
+        HandleSignals();
+        break;
+      case TtyInput::Event::kEnd:
+        InputEnded();
+        break;
+      case TtyInput::Event::kNone:
+        break;
+    }
+    return {std::nullopt, hung_up_};
+  }
+
  private:
+  // The terminal has gone. A hang-up signal that comes with it is the way the run ended; the
+  // kernel sends it just after it wakes the readers, so it is given a moment to come.
+  void InputEnded() {
+    if (!SignalWatch::Any()) {
+      pollfd wake = {watch_.wake_fd(), POLLIN, 0};
+      poll(&wake, 1, kHangUpSignalWaitMs);
+    }
+    if (SignalWatch::Any()) HandleSignals();
+    hung_up_ = true;
+  }
+
   void Draw() {
     const Clock::time_point start = Clock::now();
     renderer_.Draw(detail::ShownScreenOf(*pc_));
+    key_since_draw_ = false;
     last_draw_ = Clock::now();
     drawing_ += last_draw_ - start;
   }
@@ -113,14 +162,14 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   // Acts on the signals that came; true once input has ended.
   bool HandleSignals() {
     const unsigned bits = watch_.Take();
-    if (const int signal = detail::EndingSignalOf(bits); signal != 0) {
-      // The terminal may already be gone after a hang-up; leaving tries all the same.
+    if (const int signal = detail::EndingSignalOf(bits); signal != 0 && ending_signal_ == 0) {
+      // The terminal is given back at once (after a hang-up it may be gone; leaving tries all the
+      // same) and the input ends: the program returns from its next key wait, may save its data,
+      // and the entry point reports the signal.
+      ending_signal_ = signal;
+      watch_.BeginEnding();
       Leave();
-      if (signal != SIGHUP) watch_.Die(signal);
-      // A hang-up ends the input instead: the program returns from its next key wait, and the
-      // entry point then reports it or ends by the signal.
       hung_up_ = true;
-      hang_up_signal_ = true;
     }
     if (hung_up_) return true;
     if ((bits & detail::kSuspend) != 0) {
@@ -148,6 +197,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   void Leave() {
     if (left_) return;
     left_ = true;
+    const SignalWatch::HoldDuringRestore hold;
     renderer_.DropMarkers();
     if (!hung_up_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
@@ -160,10 +210,11 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
   bool hung_up_ = false;
-  bool hang_up_signal_ = false;  // the input ended by SIGHUP
+  int ending_signal_ = 0;  // the signal that ended the run, 0 for none
   bool left_ = false;
   unsigned activity_calls_ = 0;
   Clock::time_point last_draw_{};
+  bool key_since_draw_ = false;  // a look found a key after the last draw
   std::chrono::nanoseconds drawing_{};
 };
 
@@ -196,15 +247,15 @@ RunOutcome RunWithOutcome(const char* program_name,
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return {1, false, false};
+    return {1, false, 0};
   }
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) {
     close(fd);
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
-    return {1, false, false};
+    return {1, false, 0};
   }
-  RunOutcome outcome{1, false, false};
+  RunOutcome outcome{1, false, 0};
   {
     SignalWatch watch;
     std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
@@ -224,8 +275,7 @@ RunOutcome RunWithOutcome(const char* program_name,
 int RunInTerminal(const char* program_name,
                   const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
   const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program);
-  if (outcome.hang_up_signal) detail::SignalWatch::Die(SIGHUP);  // as the shell expects
-  return outcome.status;
+  return outcome.signal != 0 ? 128 + outcome.signal : outcome.status;
 }
 
 }  // namespace zentrel::terminal

@@ -14,6 +14,7 @@ namespace zentrel::terminal::detail {
 namespace {
 
 std::atomic<unsigned> g_pending{0};
+std::atomic<bool> g_ending{false};
 int g_wake_pipe[2] = {-1, -1};
 
 // The last-resort restore, readable from a signal handler.
@@ -36,11 +37,30 @@ constexpr std::array<Watched, 7> kWatched = {{
     {SIGWINCH, kResize},
     {SIGCONT, kContinue},
 }};
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default is to end the process, beyond those watched (and the real-time ones):
+// crashes, and those a program may be sent or meet (SIGPIPE, SIGALRM, limits).
+constexpr std::array<int, 16> kFatal = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP,
+                                        SIGSYS,  SIGXCPU, SIGXFSZ,   SIGALRM, SIGUSR1, SIGUSR2,
+                                        SIGPIPE, SIGPROF, SIGVTALRM, SIGIO};
 
 std::array<struct sigaction, kWatched.size()> g_previous{};
-std::array<struct sigaction, kFatal.size()> g_previous_fatal{};
-std::array<bool, kFatal.size()> g_fatal_installed{};
+// By signal number.
+std::array<struct sigaction, NSIG> g_previous_fatal{};
+std::array<bool, NSIG> g_fatal_installed{};
+
+// Every signal that ends the process by default and is not watched.
+template <typename Visit>
+void ForEachFatal(Visit visit) {
+  for (const int signal : kFatal) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const Watched& watched : kWatched) sigaddset(&set, watched.signal);
+  return set;
+}
 
 void DieFromHandler(int signal) {
   EmergencyRestore();
@@ -53,8 +73,9 @@ void OnSignal(int signal) {
   for (const Watched& watched : kWatched) {
     if (watched.signal != signal) continue;
     const unsigned before = g_pending.fetch_or(watched.bit);
-    // Asked twice to stop and the program has not got round to it: stop now.
-    if ((watched.bit & (kInterrupt | kTerminate | kQuit)) != 0 && (before & watched.bit) != 0) {
+    // Asked twice to stop, before the program got round to the first or while it ends: stop now.
+    if ((watched.bit & (kInterrupt | kTerminate | kQuit)) != 0 &&
+        ((before & watched.bit) != 0 || g_ending.load())) {
       DieFromHandler(signal);
     }
   }
@@ -97,14 +118,15 @@ int EndingSignalOf(unsigned bits) {
 SignalWatch::SignalWatch() {
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wake_pipe[0] = g_wake_pipe[1] = -1;
   g_pending = 0;
+  g_ending = false;
   for (size_t i = 0; i < kWatched.size(); ++i) {
     Install(kWatched[i].signal, OnSignal, &g_previous[i], nullptr);
   }
-  for (size_t i = 0; i < kFatal.size(); ++i) {
+  ForEachFatal([](int signal) {
     bool installed = false;
-    Install(kFatal[i], OnFatalSignal, &g_previous_fatal[i], &installed);
-    g_fatal_installed[i] = installed;
-  }
+    Install(signal, OnFatalSignal, &g_previous_fatal[signal], &installed);
+    g_fatal_installed[signal] = installed;
+  });
   static const bool registered = std::atexit(RestoreAtExit) == 0;
   (void)registered;
 }
@@ -113,9 +135,10 @@ SignalWatch::~SignalWatch() {
   for (size_t i = 0; i < kWatched.size(); ++i) {
     sigaction(kWatched[i].signal, &g_previous[i], nullptr);
   }
-  for (size_t i = 0; i < kFatal.size(); ++i) {
-    if (g_fatal_installed[i]) sigaction(kFatal[i], &g_previous_fatal[i], nullptr);
-  }
+  ForEachFatal([](int signal) {
+    if (g_fatal_installed[signal]) sigaction(signal, &g_previous_fatal[signal], nullptr);
+  });
+  g_ending = false;
   close(g_wake_pipe[0]);
   close(g_wake_pipe[1]);
   g_wake_pipe[0] = g_wake_pipe[1] = -1;
@@ -141,17 +164,19 @@ void SignalWatch::StopForSuspend() {
   g_pending.fetch_and(~kContinue);  // the continue that ended this stop needs no extra redraw
 }
 
-void SignalWatch::Die(int signal) {
-  ::signal(signal, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+void SignalWatch::BeginEnding() { g_ending = true; }
+
+SignalWatch::HoldDuringRestore::HoldDuringRestore() {
+  const sigset_t ending = EndingSignals();
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+SignalWatch::HoldDuringRestore::~HoldDuringRestore() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void ArmEmergencyRestore(int fd, const termios& modes, const std::string& bytes) {
+  g_armed = false;  // armed again below: no handler reads the bytes while they change
   g_restore_fd = fd;
   g_restore_modes = modes;
   g_restore_length = std::min(bytes.size(), sizeof g_restore_bytes);

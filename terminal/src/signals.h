@@ -2,6 +2,7 @@
 // the last-resort restore of the terminal's modes for the paths that cannot wait for it.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -23,8 +24,10 @@ enum SignalBit : unsigned {
 int EndingSignalOf(unsigned bits);
 
 // Catches the signals for one run and restores the earlier handlers when it ends. A signal the
-// parent set to be ignored (nohup) stays ignored. A second Ctrl-C or SIGTERM before the first was
-// handled, and any crash, restores the terminal from the handler and ends the process.
+// parent set to be ignored (nohup) stays ignored. A second Ctrl-C, SIGTERM or SIGQUIT before the
+// first was handled or once an ending signal has been taken (BeginEnding), a crash, and every
+// other signal whose default is to end the process, restore the terminal from the handler and end
+// the process by that signal. A hang-up never insists: a shell passes on the one it got.
 class SignalWatch {
  public:
   SignalWatch();
@@ -40,8 +43,21 @@ class SignalWatch {
   unsigned Take();
   // Stops the process for Ctrl-Z the way the shell expects and returns once it is continued.
   void StopForSuspend();
-  // Ends the process with `signal`'s default action. Pre: the terminal has been restored.
-  [[noreturn]] static void Die(int signal);
+  // An ending signal has been taken and the run is ending: from now on one more ends the process.
+  void BeginEnding();
+
+  // Holds the watched signals back while the terminal is restored, so that none comes in the
+  // middle of it; they come when it is complete.
+  class HoldDuringRestore {
+   public:
+    HoldDuringRestore();
+    ~HoldDuringRestore();
+    HoldDuringRestore(const HoldDuringRestore&) = delete;
+    HoldDuringRestore& operator=(const HoldDuringRestore&) = delete;
+
+   private:
+    sigset_t previous_;
+  };
 };
 
 // What the last-resort restore puts back: the terminal's modes from before the run and bytes

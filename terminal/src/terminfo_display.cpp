@@ -53,6 +53,14 @@ void TerminfoDisplay::Start() {
   writer_.Clear();
 }
 
+void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::string& leave) {
+  keyboard_enter_ = enter;
+  keyboard_leave_ = leave;
+  restore_bytes_ = writer_.RestoreBytes() + leave;
+  writer_.Append(enter);
+  keyboard_taken_ = true;
+}
+
 void TerminfoDisplay::Resize() {
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -70,6 +78,8 @@ void TerminfoDisplay::Bell() {
 
 void TerminfoDisplay::Suspend() {
   writer_.Release(size_.rows - 1);
+  writer_.Append(keyboard_leave_);
+  keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;
@@ -80,6 +90,9 @@ void TerminfoDisplay::Resume() {
   EnterProgramModes();
   writer_.Forget();
   writer_.Append(caps_.smkx);
+  // Once only: a kitty terminal stacks its modes, and a stop nobody asked for kept ours.
+  if (!keyboard_taken_) writer_.Append(keyboard_enter_);
+  keyboard_taken_ = true;
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
@@ -91,6 +104,8 @@ void TerminfoDisplay::Leave(int row) {
   if (left_) return;
   left_ = true;
   writer_.Release(row);
+  if (keyboard_taken_) writer_.Append(keyboard_leave_);
+  keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

@@ -28,8 +28,14 @@ class TerminfoDisplay final : public Display {
   bool addresses_cursor() const { return !caps_.cup.empty(); }
   // The modes the terminal had at Open, which every way out puts back exactly.
   const termios& shell_modes() const { return shell_modes_; }
-  // Bytes that put the terminal's attributes, cursor and keypad back, for a signal handler.
+  // Bytes that put the terminal's attributes, cursor, keypad and keyboard mode back, for a signal
+  // handler.
   const std::string& restore_bytes() const { return restore_bytes_; }
+  // It speaks ECMA-48 control sequences, so it may be asked questions and switched to modes.
+  bool speaks_ecma48() const { return caps_.cup.starts_with("\x1b["); }
+  // The keyboard mode the terminal was asked for: `enter` goes out with the next flush and after
+  // every stop, `leave` on every way out and before a stop, in restore_bytes too.
+  void UseKeyboardMode(const std::string& enter, const std::string& leave);
 
   // Takes the terminal: the program's modes (ProgramModesOf), the keypad on, and a clear screen
   // with the first Flush. The alternate screen is never used, so the last screen stays when the
@@ -73,6 +79,9 @@ class TerminfoDisplay final : public Display {
   termios shell_modes_;
   TerminalSize size_{};
   std::string restore_bytes_;
+  std::string keyboard_enter_;
+  std::string keyboard_leave_;
+  bool keyboard_taken_ = false;  // keyboard_enter_ sent and not left since
   bool taken_ = false;
   bool left_ = false;
 };

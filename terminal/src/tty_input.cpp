@@ -1,10 +1,12 @@
 #include "tty_input.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace zentrel::terminal::detail {
 
@@ -16,6 +18,62 @@ CapabilityLookup TerminfoLookup() {
   };
 }
 
+TtyInput::TtyInput(int fd, const CapabilityLookup& lookup, const termios& modes)
+    : fd_(fd), decoder_(lookup) {
+  if ((modes.c_lflag & ISIG) != 0) {
+    decoder_.SetSignalCharacters(
+        {{modes.c_cc[VINTR], SIGINT}, {modes.c_cc[VQUIT], SIGQUIT}, {modes.c_cc[VSUSP], SIGTSTP}});
+  }
+}
+
+KeyboardMode TtyInput::AskKeyboardMode() {
+  std::string_view queries = kKeyboardQueries;
+  while (!queries.empty()) {
+    const ssize_t count = write(fd_, queries.data(), queries.size());
+    if (count > 0) {
+      queries.remove_prefix(static_cast<size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return {};
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+  while (!decoder_.answers().device_attributes) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fds[1] = {{fd_, POLLIN, 0}};
+    const int ready = poll(fds, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !ReadSome()) break;
+  }
+  return KeyboardModeOf(decoder_.answers());
+}
+
+bool TtyInput::ReadSome() {
+  char bytes[256];
+  for (;;) {
+    const ssize_t count = read(fd_, bytes, sizeof bytes);
+    if (count > 0) {
+      last_read_ = std::chrono::steady_clock::now();
+      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+      // The line discipline would have sent these itself, to the whole foreground job.
+      while (const std::optional<int> signal = decoder_.NextSignal()) kill(0, *signal);
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    return count < 0 && errno == EAGAIN;  // 0 or EIO: the terminal has gone
+  }
+}
+
+int TtyInput::EscapeWaitMs() const {
+  // With modifyOtherKeys, Alt comes as a report or as Esc and its key in one write, and so does
+  // every sequence: an Esc that stands alone is the Esc key.
+  if (protocol_ == KeyProtocol::kModifyOtherKeys && decoder_.PendingEscOnly()) return 0;
+  return kEscapeWaitMs;
+}
+
 TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
   for (;;) {
     if (const std::optional<KeyPair> next = decoder_.Next()) {
@@ -23,7 +81,7 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
       return Event::kKey;
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-    const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, decoder_.Pending() ? kEscapeWaitMs : -1);
+    const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, decoder_.Pending() ? EscapeWaitMs() : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return Event::kEnd;
@@ -34,27 +92,47 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
     }
     if (wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) return Event::kWake;
     if ((fds[0].revents & POLLIN) != 0) {
-      char bytes[256];
-      const ssize_t count = read(fd_, bytes, sizeof bytes);
-      if (count > 0) {
-        decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
-        continue;
-      }
-      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      return Event::kEnd;  // 0 or EIO: the terminal has gone
+      if (ReadSome()) continue;
+      return Event::kEnd;
     }
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Event::kEnd;
   }
 }
 
-TtyInput::Event TtyInput::WaitWithoutKeys(int wake_fd) {
+TtyInput::Event TtyInput::Look(int wake_fd, KeyPair& key) {
+  if (std::optional<KeyPair> next = decoder_.Next()) {
+    key = *next;
+    return Event::kKey;
+  }
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+  const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, kLookRestMs);
+  if (ready < 0 && errno != EINTR) return Event::kEnd;
+  if (ready > 0 && wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) return Event::kWake;
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+    if (!ReadSome()) return Event::kEnd;
+  } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return Event::kEnd;
+  }
+  // Bytes that may start a longer sequence count as typed once no more came in time.
+  const auto waited = std::chrono::steady_clock::now() - last_read_;
+  if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+  if (std::optional<KeyPair> next = decoder_.Next()) {
+    key = *next;
+    return Event::kKey;
+  }
+  return Event::kNone;
+}
+
+TtyInput::Event TtyInput::WaitWithoutKeys(int wake_fd, int limit_ms) {
   for (;;) {
     // No events asked of the terminal: poll still reports its hang-up.
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {fd_, 0, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    const int ready = poll(fds, 2, limit_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return Event::kEnd;
     }
+    if (ready == 0) return Event::kNone;
     if ((fds[0].revents & POLLIN) != 0) return Event::kWake;
     if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Event::kEnd;
   }

@@ -2,7 +2,12 @@
 // terminfo keys. The only file pair that asks terminfo about input.
 #pragma once
 
+#include <termios.h>
+
+#include <chrono>
+
 #include "key_decoder.h"
+#include "keyboard_protocol.h"
 
 namespace zentrel::terminal::detail {
 
@@ -13,22 +18,47 @@ class TtyInput {
  public:
   // How long the rest of a sequence may take after its Esc before the Esc counts as typed alone.
   static constexpr int kEscapeWaitMs = 50;
+  // How long the terminal has to answer the keyboard queries. Terminals answer at once; one that
+  // answers nothing at all costs this once, and answers that come later are dropped unread.
+  static constexpr int kAnswerWaitMs = 200;
 
-  enum class Event { kKey, kWake, kEnd };
+  // How long a look that finds no key rests before it returns, so that a program polling for
+  // keys in a loop takes little of a core.
+  static constexpr int kLookRestMs = 10;
 
-  // Pre: `fd` is the terminal, open for reading, and outlives this object.
-  TtyInput(int fd, const CapabilityLookup& lookup) : fd_(fd), decoder_(lookup) {}
+  enum class Event { kKey, kWake, kEnd, kNone };
+
+  // Pre: `fd` is the terminal, open for reading and writing, and outlives this object. `modes`
+  // are the program's: their signal characters, reported as keys by a key protocol, raise the
+  // signals they stand for.
+  TtyInput(int fd, const CapabilityLookup& lookup, const termios& modes);
+
+  // Asks the terminal which keyboard protocol it speaks (kKeyboardQueries) and waits for the
+  // answers; keys typed meanwhile are kept for Wait. Pre: the program's modes are set.
+  KeyboardMode AskKeyboardMode();
+  // The protocol the terminal was switched to: a lone Esc then needs no pause where Alt never
+  // comes as an Esc of its own.
+  void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
 
   // Blocks until a key is decoded (stored in `key`), `wake_fd` becomes readable, or input ends
   // for good (the terminal closed).
   Event Wait(int wake_fd, KeyPair& key);
   // Blocks until `wake_fd` becomes readable or the terminal closes, reading no keys: what is
-  // typed meanwhile waits in the terminal for the next Wait.
-  Event WaitWithoutKeys(int wake_fd);
+  // typed meanwhile waits in the terminal for the next Wait. With a limit, kNone after it.
+  Event WaitWithoutKeys(int wake_fd, int limit_ms = -1);
+  // Wait without the waiting: a key typed by now (stored in `key`), a wake-up, the end, or, after
+  // resting at most kLookRestMs, none.
+  Event Look(int wake_fd, KeyPair& key);
 
  private:
+  // Reads what has come; false once the terminal has gone.
+  bool ReadSome();
+  int EscapeWaitMs() const;
+
   int fd_;
   KeyDecoder decoder_;
+  KeyProtocol protocol_ = KeyProtocol::kLegacy;
+  std::chrono::steady_clock::time_point last_read_{};  // when bytes last came
 };
 
 }  // namespace zentrel::terminal::detail

@@ -102,8 +102,121 @@ TEST(KeyDecoder, SequencesAndBytesGiveBiosPairs) {
        {0x1E61}},
       {"unknown control sequence dropped whole", "\x1b[99;9zq", {0x1071}},
       {"Esc Esc", "\x1b\x1b", {0x011B, 0x011B}},
+      {"Esc first with Enter, Tab, Backspace, a control character: Alt",
+       "\x1b\r\x1b\t\x1b\x7f\x1b\x01",
+       {0x1C00, 0xA500, 0x0E00, 0x1E00}},
+      {"Alt-Space, Alt-Shift-1", "\x1b \x1b!", {0x3920, 0x7800}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
+}
+
+// Key reports as the terminals that speak a key protocol send them, recorded from each: kitty's
+// keyboard protocol with disambiguation, xterm's modifyOtherKeys level 2 and tmux's extended
+// keys. Each gives the PC's pair, or nothing where the PC keyboard has no such combination.
+TEST(KeyDecoder, KeyProtocolReportsGiveEveryPcCombination) {
+  const Case cases[] = {
+      // kitty
+      {"kitty Esc, at once", "\x1b[27u", {0x011B}},
+      {"kitty Ctrl-Enter, Ctrl-Backspace, Shift-Tab",
+       "\x1b[13;5u\x1b[127;5u\x1b[9;2u",
+       {0x1C0A, 0x0E7F, 0x0F00}},
+      {"kitty Alt-Enter, Alt-Backspace, Alt-Esc, Ctrl-Tab",
+       "\x1b[13;3u\x1b[127;3u\x1b[27;3u\x1b[9;5u",
+       {0x1C00, 0x0E00, 0x0100, 0x9400}},
+      {"kitty Ctrl and Alt with letters, Shift-Alt, Ctrl-Alt",
+       "\x1b[97;5u\x1b[103;3u\x1b[103;4u\x1b[120;7u",
+       {0x1E01, 0x2200, 0x2200, 0x2D00}},
+      {"kitty Ctrl-I, Ctrl-M, Ctrl-[ apart from Tab, Enter, Esc",
+       "\x1b[105;5u\x1b[109;5u\x1b[91;5u\t\r",
+       {0x1709, 0x320D, 0x1A1B, 0x0F09, 0x1C0D}},
+      {"kitty Ctrl-2, Ctrl-6, Ctrl--, Ctrl-\\, Ctrl-Space",
+       "\x1b[50;5u\x1b[54;5u\x1b[45;5u\x1b[92;5u\x1b[32;5u",
+       {0x0300, 0x071E, 0x0C1F, 0x2B1C, 0x3920}},
+      {"kitty Alt with digits, - and =, Alt-Shift-1",
+       "\x1b[49;3u\x1b[48;3u\x1b[45;3u\x1b[61;3u\x1b[49;4u",
+       {0x7800, 0x8100, 0x8200, 0x8300, 0x7800}},
+      {"kitty Ctrl-1 and Ctrl-; have no PC key", "\x1b[49;5u\x1b[59;5ua", {0x1E61}},
+      {"kitty F1 to F4 with modifiers, F3 as 13~",
+       "\x1b[1;2P\x1b[1;5Q\x1b[13~\x1b[13;3~\x1b[1;2S",
+       {0x5400, 0x5F00, 0x3D00, 0x6A00, 0x5700}},
+      {"kitty F11, F12 with Shift, Ctrl, Alt",
+       "\x1b[23;2~\x1b[23;5~\x1b[24;3~\x1b[24~",
+       {0x8700, 0x8900, 0x8C00, 0x8600}},
+      {"kitty editing keys with Ctrl, Alt, Ctrl-Shift",
+       "\x1b[2;5~\x1b[3;3~\x1b[1;5H\x1b[1;3F\x1b[5;5~\x1b[6;3~\x1b[1;6D\x1b[1;5A\x1b[1;3B",
+       {0x9200, 0xA300, 0x7700, 0x9F00, 0x8400, 0xA100, 0x7300, 0x8D00, 0xA000}},
+      {"kitty keypad: digit, Enter, Ctrl-Enter, operators, Ctrl-/",
+       "\x1b[57400u\x1b[57414u\x1b[57414;5u\x1b[57413u\x1b[57411;3u\x1b[57410;5u",
+       {0x4F31, 0x1C0D, 0x1C0A, 0x4E2B, 0x3700, 0x9500}},
+      {"kitty keypad editing keys, Shift gives the digit, locks ignored",
+       "\x1b[57423u\x1b[57423;2u\x1b[57417;129u\x1b[57427u",
+       {0x4700, 0x4737, 0x4B00, 0x4C00}},
+      {"kitty repeat counts, release does not", "\x1b[97;5:2u\x1b[97;5:3u", {0x1E01}},
+      {"kitty Super and Meta count as Alt", "\x1b[120;9u\x1b[120;33u", {0x2D00, 0x2D00}},
+      {"kitty keys the PC lacks: F13, Caps Lock, Alt-e-acute",
+       "\x1b[57376u\x1b[57358u\x1b[233;3u",
+       {}},
+      // xterm, modifyOtherKeys 2
+      {"xterm Ctrl-Enter, Ctrl-Backspace, Ctrl-Tab, Shift-Tab",
+       "\x1b[27;5;13~\x1b[27;5;127~\x1b[27;5;9~\x1b[27;2;9~",
+       {0x1C0A, 0x0E7F, 0x9400, 0x0F00}},
+      {"xterm Alt and Ctrl with characters, shifted ones as their key",
+       "\x1b[27;3;97~\x1b[27;5;105~\x1b[27;6;64~\x1b[27;6;94~\x1b[27;3;33~",
+       {0x1E00, 0x1709, 0x0300, 0x071E, 0x7800}},
+      {"xterm Meta (9) counts as Alt", "\x1b[27;9;120~", {0x2D00}},
+      // tmux with extended keys (recorded from tmux 3.3a)
+      {"tmux Ctrl-Enter, Ctrl-Backspace, Ctrl-2, Ctrl-6, Ctrl-Shift-A",
+       "\x1b[13;5u\x1b[127;5u\x1b[50;5u\x1b[54;5u\x1b[65;6u",
+       {0x1C0A, 0x0E7F, 0x0300, 0x071E, 0x1E01}},
+      {"tmux Shift-Tab, Ctrl-Tab, Alt as Esc first",
+       "\x1b[9;2u\x1b[9;5u\x1bx",
+       {0x0F00, 0x9400, 0x2D00}},
+      // Absurd parameters are no key, and take no key after them with them.
+      {"absurd modifiers", "\x1b[97;999u\x1b[97;0u\x1b[1;300Aa", {0x1E61, 0x1E61}},
+      {"absurd numbers", "\x1b[99999999999999u\x1b[27;5;4294967295~b", {0x3062}},
+      {"markers and intermediates inside", "\x1b[1;?5u\x1b[1 u\x1b[=1uc", {0x2E63}},
+      {"a sequence longer than any key is dropped",
+       "\x1b[" + std::string(80, '1') + "u",
+       {0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x0231,
+        0x0231, 0x0231, 0x0231, 0x0231, 0x0231, 0x1675}},
+      {"a control character breaks a sequence off", "\x1b[12\rd", {0x1C0D, 0x2064}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
+}
+
+// The answers to the queries at start are noted and never typed, whether they come in time,
+// late among keys, split or garbled.
+TEST(KeyDecoder, AnswersAreTakenOutOfTheKeys) {
+  KeyDecoder kitty(TableLookup(kXterm));
+  EXPECT_EQ(Decode(kitty, {"a\x1b[?1", "u\x1bP>|kitty(0.26.5)\x1b", "\\\x1b[?62;c", "b"}),
+            (std::vector<uint16_t>{0x1E61, 0x3062}));
+  EXPECT_EQ(kitty.answers().kitty_flags, 1u);
+  EXPECT_EQ(kitty.answers().version, "kitty(0.26.5)");
+  EXPECT_TRUE(kitty.answers().device_attributes);
+
+  KeyDecoder garbled(TableLookup(kXterm));
+  EXPECT_EQ(Decode(garbled, {"\x1b[?99u\x1b[?1:2u\x1bP>|\x01\x1b\\\x1b[?6;=c\x1bPq"}),
+            (std::vector<uint16_t>{0x1900, 0x1071}));  // Esc P and no '>': Alt-P
+  EXPECT_FALSE(garbled.answers().kitty_flags);
+  EXPECT_EQ(garbled.answers().version, "");
+  EXPECT_FALSE(garbled.answers().device_attributes);
+
+  // A version string cut short and never ended holds no key and is not waited for past its end.
+  KeyDecoder cut(TableLookup(kXterm));
+  EXPECT_EQ(Decode(cut, {"\x1bP>|tmux 3.3a"}), std::vector<uint16_t>{});
+  EXPECT_FALSE(cut.Pending());
+  EXPECT_EQ(Decode(cut, {"\x1bP>" + std::string(300, 'x')}, false).size(), 44u);
+}
+
+// Ctrl-C, Ctrl-\ and Ctrl-Z reported as keys stand for the signals the terminal's modes give them.
+TEST(KeyDecoder, ReportsOfSignalCharactersRaiseTheirSignals) {
+  KeyDecoder decoder(TableLookup(kXterm));
+  decoder.SetSignalCharacters({{0x03, 2}, {0x1C, 3}, {0x1A, 20}, {0x00, 99}});
+  EXPECT_EQ(Decode(decoder, {"\x1b[99;5u\x1b[92;5u\x1b[27;5;122~\x1b[50;5u\x1b[99;7u"}),
+            (std::vector<uint16_t>{0x0300, 0x2E00}));
+  std::vector<int> signals;
+  while (const std::optional<int> signal = decoder.NextSignal()) signals.push_back(*signal);
+  EXPECT_EQ(signals, (std::vector<int>{2, 3, 20}));
 }
 
 TEST(KeyDecoder, DelIsBackspaceEvenWhereTerminfoSaysCtrlH) {

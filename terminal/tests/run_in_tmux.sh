@@ -11,13 +11,15 @@ runs=0
 
 # start TERM: a fresh session running the demo under a shell that survives the hang-up, records
 # the demo's status and the terminal's modes afterwards, writes a prompt where the cursor was
-# left, and keeps the pane until the test ends.
+# left, and keeps the pane until the test ends. $after_demo, where set, runs right after the demo
+# ($run expanded in it).
 start() {
   [ -n "${run:-}" ] && touch "$run/done"
   runs=$((runs + 1))
   run="$work/$runs"
   mkdir "$run"
-  tmux_start "trap : HUP; TERM=$1 LANG=C.UTF-8 '$demo'; s=\$?; printf 'prompt> '; echo \$s >'$run/status'; stty -a >'$run/stty' 2>&1; while [ ! -e '$run/done' ] && [ ! -e '$work/done' ]; do sleep 0.2; done"
+  eval "after=\"${after_demo:-}\""
+  tmux_start "trap : HUP; TERM=$1 LANG=C.UTF-8 '$demo'; s=\$?; $after printf 'prompt> '; echo \$s >'$run/status'; stty -a >'$run/stty' 2>&1; while [ ! -e '$run/done' ] && [ ! -e '$work/done' ]; do sleep 0.2; done"
   wait_for 'press keys' || fail "$1: demo did not start"
 }
 
@@ -82,10 +84,33 @@ keys A;        expect_key A 1E41
 keys q
 check_left 'quit without colours' 0
 
+# tmux with extended keys: asked for them, tmux reports every combination, and they reach the
+# demo as the PC's pairs; a lone Esc counts at once. Once the demo has ended, the mode is back:
+# Ctrl-Enter then sends nothing, so the first byte the shell reads is the x after it.
+after_demo='stty raw -echo; dd bs=1 count=1 of=$run/after 2>/dev/null; stty sane;'
+start tmux-256color
+after_demo=
+tm set-option -s extended-keys on
+for pair in C-Enter:1C0A C-BSpace:0E7F C-2:0300 C-6:071E C-S-a:1E01 S-Tab:0F00 C-Tab:9400 \
+  M-Enter:1C00 M-BSpace:0E00 C-F1:5E00 S-F5:5800 M-F10:7100 M-F12:8C00 C-Up:8D00 M-Left:9B00 \
+  C-PageUp:8400 C-Home:7700 M-Delete:A300 M-a:1E00 M-=:8300 Escape:011B; do
+  keys "${pair%:*}"
+  expect_key "${pair%:*}" "${pair#*:}"
+  keys g
+  expect_key "g after ${pair%:*}" 2267
+done
+keys q
+sleep 0.3
+keys C-Enter
+keys x
+check_left 'extended keys, quit' 0
+wait_file "$run/after" && [ "$(od -An -c "$run/after" | tr -d ' ')" = x ] ||
+  fail "extended keys left on after the demo: $(od -An -c "$run/after" 2>/dev/null)"
+
 # SIGTERM while waiting for a key: terminal restored, screen kept, ended by the signal.
 start tmux-256color
 kill -TERM "$(demo_pid)"
-check_left sigterm 143
+check_left sigterm 143 3  # no key typed: the row below the first two
 
 # The terminal closes while waiting for a key. The hang-up goes to the pane's shell, which keeps
 # it to itself: for the demo, input just ends, an ordinary end.

@@ -6,11 +6,17 @@
 extern "C" {
 #endif
 
-/* ZentrelRunInTerminal's results. */
+/* ZentrelRunInTerminal's results. After a signal the result is 128 + the signal's number, as the
+   shell reports a program ended by that signal. */
 enum ZentrelRunResult {
   ZENTREL_RUN_RETURNED = 0,    /* the program returned, the terminal still open */
   ZENTREL_RUN_NO_TERMINAL = 1, /* no terminal to run in; nothing was run */
-  ZENTREL_RUN_HUNG_UP = 2      /* the terminal closed during the run */
+  ZENTREL_RUN_HUNG_UP = 2,     /* the terminal closed during the run, and no signal came */
+  ZENTREL_RUN_SIGNALLED = 128, /* plus the signal's number: */
+  ZENTREL_RUN_SIGHUP = 129,    /* the terminal hung up (SIGHUP) */
+  ZENTREL_RUN_SIGINT = 130,    /* Ctrl-C (SIGINT) */
+  ZENTREL_RUN_SIGQUIT = 131,   /* Ctrl-\ (SIGQUIT) */
+  ZENTREL_RUN_SIGTERM = 143    /* SIGTERM */
 };
 
 /* Runs `program` with the screen library drawing in the user's terminal and returns one of the
@@ -20,10 +26,13 @@ enum ZentrelRunResult {
    returns ZENTREL_RUN_NO_TERMINAL before anything is drawn. Once the terminal has gone, nothing
    more is drawn: the program's routines go on harmlessly, and its key waits return
    ZENTREL_KEY_END_OF_INPUT, so it should return when it reads that code (ZentrelInputEnded).
-   A hang-up (SIGHUP, or the terminal closing) is such an end: the terminal is restored as far as
-   it still can be, and the call returns ZENTREL_RUN_HUNG_UP once the program has returned. SIGINT,
-   SIGTERM and SIGQUIT restore the terminal and end the process by that signal (the shell sees
-   128 + its number); this call then does not return. */
+   The terminal closing is such an end: the call returns ZENTREL_RUN_HUNG_UP once the program
+   has returned. SIGHUP, SIGINT, SIGQUIT and SIGTERM end the input the same way, once the terminal
+   has been restored (as far as it still can be after a hang-up), and the call returns
+   ZENTREL_RUN_SIGNALLED + the signal's number: the program may save its data, then end as it
+   likes, by the signal itself (signal(n, SIG_DFL); raise(n);) or with the result as its exit
+   status. One more Ctrl-C, SIGTERM or SIGQUIT after the first ends the process by that signal
+   at once. */
 int ZentrelRunInTerminal(const char* program_name, void (*program)(void));
 
 #ifdef __cplusplus

@@ -7,18 +7,21 @@
 
 namespace zentrel::terminal {
 
-// Runs `program` on a virtual PC shown in the user's terminal and returns the exit status.
+// Runs `program` on a virtual PC shown in the user's terminal and returns an exit status.
 //
 // The PC gets a colour adapter in mode 3 when the terminal has colours, else a monochrome adapter
 // in mode 7, and is installed as the screen library's PC for the run. The program returns
 // normally on Quit; when input ends (the terminal closes) GetKey returns ZENTREL_KEY_END_OF_INPUT
 // and zentrel::GetKeyOrThrow throws zentrel::EndOfInput, which ends the run with status 0 as well.
-// On SIGINT, SIGTERM and SIGQUIT the terminal's modes are restored, the last screen stays visible
-// and the process ends by that signal (the shell sees 128 + its number). SIGHUP restores them
-// too and ends the input; once the program has returned, the process ends by SIGHUP. On every way
-// out the cursor is left at the start of the line below the last row that shows anything. Without a
-// terminal (no controlling tty) it writes "<program_name>: needs a terminal" on standard error and
-// returns 1; on a terminal that cannot address the cursor (TERM unset, unknown to terminfo, or
+// On SIGHUP, SIGINT, SIGQUIT and SIGTERM the terminal's modes are restored, the last screen stays
+// visible and the input ends the same way; once the program has returned (it may save its data
+// first) the call returns 128 + the signal's number, as the shell reports a program the signal
+// ended. To end by the signal itself, the caller then does so (std::signal(n, SIG_DFL),
+// std::raise(n)). One more Ctrl-C, SIGTERM or SIGQUIT after the first ends the process by that
+// signal at once. On every way out the cursor is left at the start of the line below the last
+// row that shows anything, and the keyboard mode the terminal was switched to is put back. Without
+// a terminal (no controlling tty) it writes "<program_name>: needs a terminal" on standard error
+// and returns 1; on a terminal that cannot address the cursor (TERM unset, unknown to terminfo, or
 // without cup) it writes a one-line reason naming TERM and returns 1, before anything is drawn.
 int RunInTerminal(const char* program_name,
                   const std::function<void(zentrel::vpc::VirtualPc&)>& program);
