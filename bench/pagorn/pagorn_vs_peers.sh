@@ -1,7 +1,8 @@
 #!/bin/sh
 # pagorn beside cat, "pr -l66" and the plainest loop that does its work on a plain document
-# (plain_lines.cpp) on the same generated document of 2,000,000 lines, and its CR LF copy beside
-# the LF one, every run writing to /dev/null. Each figure is the median of paired
+# (plain_lines.cpp) on the same generated document of 2,000,000 lines, its CR LF copy beside the
+# LF one, and UTF-8 mode beside byte mode on wide and accented text whose every line is cut and
+# on the ASCII document; every run writes to /dev/null. Each figure is the median of paired
 # ratios: the two commands of a pair run one after the other, in alternating order, so a drift
 # of the machine's speed touches both. pagorn's peak memory for two document sizes shows that it
 # does not grow with the document.
@@ -11,7 +12,8 @@ pagorn="$build/bin/pagorn"
 runstat="$build/bench/tools/pagorn_runstat"
 plain="$build/bench/tools/pagorn_plain_lines"
 pairs=${PAGORN_BENCH_PAIRS:-11}
-[ -x "$pagorn" ] && [ -x "$runstat" ] && [ -x "$plain" ] || { echo "pagorn or its bench tools not built in $build"; exit 1; }
+[ -x "$pagorn" ] && [ -x "$runstat" ] && [ -x "$plain" ] ||
+  { echo "pagorn or its bench tools not built in $build"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" # no pagorn.pfd here: the start values apply
@@ -33,7 +35,22 @@ generate() {
     }
   }'
 }
+# Lines of 14 to 29 words of wide and accented text, longer than the 75 columns of a page.
+generate_wide() {
+  awk -v lines="$1" 'BEGIN {
+    srand(11)
+    n = split("größe naïve café déjà 日本語 中文字 한국어 ελληνικά привет über señor façade " \
+              "東京 ça Ångström e\314\201te", word, " ")
+    for (i = 1; i <= lines; i++) {
+      line = ""
+      k = 14 + int(rand() * 16)
+      for (j = 0; j < k; j++) line = line word[int(rand() * n) + 1] " "
+      print line i
+    }
+  }'
+}
 generate 2000000 >doc.txt
+generate_wide 400000 >wide.txt
 generate 200000 >small.txt
 sed 's/$/\r/' doc.txt >crlf.txt
 
@@ -78,11 +95,15 @@ paired() {
   }'
 }
 
-printf '%-40s %10s %10s %8s %6s\n' "figure (2,000,000 lines to /dev/null)" "pagorn" "peer" "ratio" "goal"
+printf '%-40s %10s %10s %8s %6s\n' "figure (to /dev/null)" "pagorn" "peer" "ratio" "goal"
 paired "pagorn vs cat" 2.50 "$pagorn doc.txt" "cat doc.txt"
 paired "pagorn vs pr -l66" 0.25 "$pagorn doc.txt" "pr -l66 doc.txt"
 paired "pagorn vs plain memchr/memcpy loop" - "$pagorn doc.txt" "$plain doc.txt"
 paired "pagorn CR LF input vs LF input" 1.25 "$pagorn crlf.txt" "$pagorn doc.txt"
+paired "UTF-8 vs byte mode, every line cut" 3.00 \
+  "$pagorn --utf8 wide.txt" "$pagorn --bytes wide.txt"
+paired "UTF-8 vs byte mode, ASCII document" 1.10 \
+  "$pagorn --utf8 doc.txt" "$pagorn --bytes doc.txt"
 
 run "$pagorn" small.txt
 small_kb=$run_kb

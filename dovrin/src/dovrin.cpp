@@ -39,8 +39,11 @@ int RunDovrin(std::span<const std::string> params, Renamer& renamer, std::ostrea
   std::ostringstream report;
   std::ostringstream reason;
   int status = kExitFailed;
+  // A leading "--" ends the options: everything after it is a name.
+  const bool options_end = !params.empty() && params[0] == "--";
+  if (options_end) params = params.subspan(1);
   // Asked alone, these two are questions; beside another name they are names.
-  if (params.size() == 1 && (params[0] == "--help" || params[0] == "--version")) {
+  if (!options_end && params.size() == 1 && (params[0] == "--help" || params[0] == "--version")) {
     if (params[0] == "--help") {
       report << kHelp;
     } else {

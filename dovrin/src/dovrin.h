@@ -25,9 +25,9 @@ inline constexpr int kExitFailed = 1;
 
 // Runs the program on its parameters (argv without the program name): the banner, then either
 // the usage line or the rename and its result line, all written to out; --help or --version
-// alone answer on out instead. Reasons (a usage error, why a rename was refused, why out could
-// not be written) go to err. Names are handed to the renamer whole and shown whole. Returns the
-// exit status.
+// alone answer on out instead. A leading "--" ends the options: it is dropped and what follows
+// are names. Reasons (a usage error, why a rename was refused, why out could not be written) go
+// to err. Names are handed to the renamer whole and shown whole. Returns the exit status.
 int RunDovrin(std::span<const std::string> params, Renamer& renamer, std::ostream& out,
               std::ostream& err);
 

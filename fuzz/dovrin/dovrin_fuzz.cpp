@@ -1,7 +1,8 @@
 // dovrin on any arguments, in a scratch folder of directories, files and a symbolic link that is
 // made afresh for each input. Names come from the input; they stay inside the folder (no
 // absolute path, no ".."), but may name any entry, nothing, a path through a file or a
-// directory into itself, or be --help or --version. The output goes to a stream that takes it
+// directory into itself, or be --help, --version or "--", which ends the options when it
+// comes first. The output goes to a stream that takes it
 // or, as a full disk, to one that fails. Whatever they are:
 // - no entry is ever lost or replaced: the folder holds the same entries (by inode) afterwards;
 // - status 0 means the output was written whole and, unless --help or --version was asked
@@ -47,9 +48,9 @@ ino_t InodeOf(const std::string& name) {
 
 // A name from the input: mostly one of the folder's entries or a new name, sometimes any bytes.
 std::string Name(const uint8_t*& data, const uint8_t* end) {
-  static const char* const kNames[] = {"a", "b",   "a/c",   "b/d",  "f",      "g",
-                                       "l", "new", "a/new", "f/x",  "a/c/e",  "",
-                                       " ", "-",   "a/",    "b/d/", "--help", "--version"};
+  static const char* const kNames[] = {"a",   "b",     "a/c",    "b/d",       "f", "g", "l",
+                                       "new", "a/new", "f/x",    "a/c/e",     "",  " ", "-",
+                                       "a/",  "b/d/",  "--help", "--version", "--"};
   if (data == end) return "";
   const uint8_t pick = *data++;
   if (pick < 0xE0) return kNames[pick % std::size(kNames)];
@@ -95,9 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool full_disk = (shape & 0x80) != 0;
   std::vector<std::string> params;
   for (int i = 0; i < count; ++i) params.push_back(Name(data, end));
+  const bool options_end = !params.empty() && params[0] == "--";
+  const std::vector<std::string> names(params.begin() + (options_end ? 1 : 0), params.end());
 
   const std::set<ino_t> before = Entries(root);
-  const ino_t moved = count == 2 ? InodeOf(params[0]) : 0;
+  const ino_t moved = names.size() == 2 ? InodeOf(names[0]) : 0;
   dovrin::SystemRenamer renamer;
   std::ostringstream taken, reasons;
   FullDisk full;
@@ -107,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Require(Entries(root) == before);
   const std::string text = taken.str();
-  const bool question = count == 1 && (params[0] == "--help" || params[0] == "--version");
-  const bool renamed = count == 2 && moved != 0 && InodeOf(params[0]) != moved;
-  if (renamed) Require(InodeOf(params[1]) == moved);
+  const bool question =
+      !options_end && names.size() == 1 && (names[0] == "--help" || names[0] == "--version");
+  const bool renamed = names.size() == 2 && moved != 0 && InodeOf(names[0]) != moved;
+  if (renamed) Require(InodeOf(names[1]) == moved);
   if (full_disk) {
     Require(status == dovrin::kExitFailed);
     Require(reasons.str().find("dovrin: cannot write the output") != std::string::npos);
@@ -118,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Require(text.starts_with(std::string(dovrin::kBanner) + "\r\n") && text.ends_with("\r\n"));
     Require((status == dovrin::kExitRenamed) == renamed);
-    Require(text.find(renamed      ? dovrin::kSuccessStart
-                      : count == 2 ? dovrin::kFailure
-                                   : dovrin::kUsage) != std::string::npos);
+    Require(text.find(renamed             ? dovrin::kSuccessStart
+                      : names.size() == 2 ? dovrin::kFailure
+                                          : dovrin::kUsage) != std::string::npos);
   }
   Require(chdir(started.c_str()) == 0);
   return 0;

@@ -1,6 +1,7 @@
 // Feeds pagorn a parameter file and a document, both taken from the input: the first two bytes
-// say where the parameter file ends (and the high bit of the second chooses UTF-8 mode), the
-// rest after it is the document. Each input runs twice and both runs must print the same bytes:
+// say where the parameter file ends (the high bit of the second chooses UTF-8 mode, where lines
+// are cut between grapheme clusters), the rest after it is the document. Each input runs twice and
+// both runs must print the same bytes:
 // - the fast path: the document loop over the whole document in memory;
 // - the general path: the document handed over a few bytes at a time, read line by line into
 //   a zeroed 256-byte buffer, and laid out by the line routines on such buffers, page by page
@@ -88,11 +89,11 @@ void ReferenceLine(pagorn::Pagorn& formatter, pagorn::TextWriter& out, pagorn::L
   if (s.LineNum >= s.LastLine) {
     formatter.PrintFooters();
     s.LineNum = 1;
-    s.PageNumber = Next(s.PageNumber);
+    ++s.PageNumber;
   }
   if (s.LineNum > s.PageLength) {
     s.LineNum = 1;
-    s.PageNumber = Next(s.PageNumber);
+    ++s.PageNumber;
   }
 }
 
@@ -128,7 +129,7 @@ HashSink Run(std::string_view parms, std::string_view document, pagorn::CharMode
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const std::size_t split = (data[0] | (std::size_t{data[1]} << 8)) % (rest.size() + 1);
+  const std::size_t split = (data[0] | (std::size_t{data[1] & 0x7Fu} << 8)) % (rest.size() + 1);
   const pagorn::CharMode mode =
       (data[1] & 0x80) != 0 ? pagorn::CharMode::kUtf8 : pagorn::CharMode::kBytes;
   const std::size_t step = 1 + data[0] % 7;

@@ -1,12 +1,14 @@
 // pagorn's whole run, as main starts it: a document and a parameter file on disk, both from the
 // input, standard input holding the same document, and a command line of options and names.
 // Whatever they hold:
-// - --help or --version alone answers on standard output with status 0; an unknown option, no
-//   document or two documents end with status 1, a reason on standard error and no output;
-// - the document named, or "-" for standard input, ends with status 0 and prints exactly what
-//   the formatter prints from the same parameters and document held in memory (no parameter
-//   file when the input has none), in the character mode the last --utf8 or --bytes chose, and
-//   the document is left as it was;
+// - --help or --version alone answers on standard output with status 0; an unknown option,
+//   --utf8 beside --bytes, no document or two documents end with status 1, a reason on standard
+//   error and no output;
+// - the document named, or "-" for standard input, ends with status 0 (1 when the parameter
+//   file leaves no room for a body line, which it says) and prints exactly what the formatter
+//   prints from the same parameters and document held in memory (no parameter file when the
+//   input has none), in the character mode --utf8 or --bytes chose, and the document is left as
+//   it was;
 // - a document that is not there ends with status 1 and a reason.
 #include <stdlib.h>
 #include <unistd.h>
@@ -54,7 +56,9 @@ std::string Read(const std::string& path) {
   return bytes.str();
 }
 
-std::string InMemory(const std::string* parms, std::string_view document, pagorn::CharMode mode) {
+// What the formatter prints, and whether its settings leave room for a body line.
+std::string InMemory(const std::string* parms, std::string_view document, pagorn::CharMode mode,
+                     bool& room) {
   StringSink sink;
   pagorn::TextWriter out(sink);
   {
@@ -66,6 +70,7 @@ std::string InMemory(const std::string* parms, std::string_view document, pagorn
     }
     pagorn::TextReader document_reader(document);
     formatter.PrintDocument(document_reader);
+    room = formatter.room_for_body();
   }
   out.Flush();
   return sink.bytes;
@@ -99,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pagorn::CharMode mode = pagorn::CharMode::kBytes;
   const int options = shape >> 5;
   enum { kNone, kHelp, kUnknown } alone = kNone;
+  bool utf8_asked = false, bytes_asked = false;
   if (options == 7) {
     argv.push_back((shape & 8) ? "--help" : "--version");
     alone = kHelp;
@@ -110,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const bool utf8 = ((options >> 2) + i) % 2 == 0;
       argv.push_back(utf8 ? "--utf8" : "--bytes");
       mode = utf8 ? pagorn::CharMode::kUtf8 : pagorn::CharMode::kBytes;
+      (utf8 ? utf8_asked : bytes_asked) = true;
     }
     if (shape & 2) argv.push_back("--");
   }
@@ -131,13 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (alone == kHelp) {
     Require(status == 0 && !out.bytes.empty() && err.bytes.empty());
-  } else if (alone == kUnknown || documents != 1) {
+  } else if (alone == kUnknown || documents != 1 || (utf8_asked && bytes_asked)) {
     Require(status == 1 && out.bytes.empty() && !err.bytes.empty());
   } else if (which == 2) {
     Require(status == 1 && !err.bytes.empty());
   } else {
-    Require(status == 0);
-    Require(out.bytes == InMemory(has_parms ? &parms : nullptr, document, mode));
+    bool room = true;
+    Require(out.bytes == InMemory(has_parms ? &parms : nullptr, document, mode, room));
+    Require(status == (room ? 0 : 1));
     Require(Read(doc_path) == document);
   }
   return 0;

@@ -27,9 +27,14 @@ class FdSource : public InputSource {
   long Read(char* buffer, std::size_t size) override;
   int error() const override { return error_; }
 
+  // The `error` of OpenRegular for anything but a regular file or a directory.
+  static constexpr int kNotRegular = -1;
+
   // Opens `path` for reading only. Null, with the errno value in `error`, for a file that cannot
   // be opened or that is a directory.
   static std::unique_ptr<FdSource> Open(const std::string& path, int& error);
+  // The same for a regular file only: a FIFO, a device or a socket is not waited for or read.
+  static std::unique_ptr<FdSource> OpenRegular(const std::string& path, int& error);
 
  private:
   int fd_;

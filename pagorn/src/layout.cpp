@@ -25,7 +25,7 @@ bool IsAscii(std::string_view text) {
 
 Char Pagorn::CharAt(const char* p, std::size_t n) const {
   if (mode_ == CharMode::kBytes) return {1, 1};
-  return DecodeChar(reinterpret_cast<const unsigned char*>(p), n);
+  return FirstCluster(p, n);
 }
 
 std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
@@ -55,12 +55,17 @@ std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
 
 std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out) const {
   const std::size_t columns = static_cast<std::size_t>(s_.MarginLeft + s_.MarginRight + 1);
-  std::size_t size = s_.MarginLeft;
-  std::size_t used = 0;  // input columns taken
-  for (std::size_t i = 0; i < text.size();) {
+  const bool bytes = mode_ == CharMode::kBytes;
+  ClusterWalker clusters(bytes ? std::string_view() : text);
+  std::size_t size = s_.MarginLeft;  // the prepared line, without the text from `taken` to `i`
+  std::size_t used = 0;              // input columns taken
+  std::size_t taken = 0, i = 0;
+  while (i < text.size()) {
     if (numbers && text[i] == '#' && i + 1 < text.size() && text[i + 1] == '#') {
       if (used >= columns) break;
-      char number[8];
+      std::memcpy(out + size, text.data() + taken, i - taken);
+      size += i - taken;
+      char number[24];
       const auto result = std::to_chars(number, number + sizeof number, s_.PageNumber);
       const std::size_t n =
           std::min(static_cast<std::size_t>(result.ptr - number), kMaxText - size);
@@ -68,25 +73,26 @@ std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out)
       size += n;
       used += 2;
       i += 2;
+      taken = i;
+      if (!bytes) clusters.JumpTo(i);
       continue;
     }
-    const Char c = CharAt(text.data() + i, text.size() - i);
-    // A character is taken whole or not at all; combining marks stay with the one before.
+    const Char c = bytes ? Char{1, 1} : clusters.Next();
+    // A character is taken whole or not at all; one of no width while the columns last.
     if (c.columns == 0 ? used > columns : used + c.columns > columns) break;
-    if (size + c.size > kMaxText) break;
-    std::memcpy(out + size, text.data() + i, c.size);
-    size += c.size;
-    used += c.columns;
+    if (size + (i - taken) + c.size > kMaxText) break;
+    used += static_cast<std::size_t>(c.columns);
     i += c.size;
   }
-  return size;
+  std::memcpy(out + size, text.data() + taken, i - taken);
+  return size + (i - taken);
 }
 
 std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
   const bool bytes = mode_ == CharMode::kBytes || IsAscii({text, size});
   for (std::size_t i = 0; i < size;) {
-    const std::size_t n = bytes ? 1 : CharAt(text + i, size - i).size;
-    // The table holds single-byte characters; the bytes of a UTF-8 character pass unchanged.
+    const std::size_t n = bytes ? 1 : DecodeCodePoint(text + i, size - i).size;
+    // The table holds single-byte characters; the bytes of a longer code point pass unchanged.
     if (n == 1) {
       const char c = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(text[i])]);
       if (c == 0) return i;  // an entry of 0 ends the line where it is met

@@ -1,9 +1,11 @@
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "pagorn.h"
@@ -28,9 +30,18 @@ pagorn::CharMode ModeOfLocale() {
   return pagorn::CharMode::kBytes;
 }
 
+// Out of memory: says so and ends with status 1. No exception: there may be no memory left to
+// throw one, and then the C++ runtime aborts.
+[[noreturn]] void OutOfMemory() {
+  constexpr std::string_view kMessage = "pagorn: out of memory\n";
+  [[maybe_unused]] const ssize_t written = ::write(2, kMessage.data(), kMessage.size());
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   // A closed output pipe ends the program the way it ends the standard tools.
   std::signal(SIGPIPE, SIG_DFL);
   pagorn::FdSource in(0, false);

@@ -7,6 +7,7 @@ Options ParseArguments(int argc, const char* const* argv, CharMode locale_mode) 
   options.mode = locale_mode;
   int documents = 0;
   bool options_end = false;
+  bool utf8 = false, bytes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!options_end && arg == "--") {
@@ -17,9 +18,9 @@ Options ParseArguments(int argc, const char* const* argv, CharMode locale_mode) 
         return options;
       }
       if (arg == "--utf8") {
-        options.mode = CharMode::kUtf8;
+        utf8 = true;
       } else if (arg == "--bytes") {
-        options.mode = CharMode::kBytes;
+        bytes = true;
       } else {
         options.action = Options::Action::kUsageError;
         options.problem = "unknown option " + std::string(arg);
@@ -30,10 +31,15 @@ Options ParseArguments(int argc, const char* const* argv, CharMode locale_mode) 
       ++documents;
     }
   }
-  if (documents != 1) {
+  if (utf8 && bytes) {
+    options.action = Options::Action::kUsageError;
+    options.problem = "--utf8 and --bytes exclude each other";
+  } else if (documents != 1) {
     options.action = Options::Action::kUsageError;
     options.problem = documents == 0 ? "no document given" : "only one document at a time";
   }
+  if (utf8) options.mode = CharMode::kUtf8;
+  if (bytes) options.mode = CharMode::kBytes;
   return options;
 }
 

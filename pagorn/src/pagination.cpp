@@ -13,7 +13,7 @@ namespace {
 // A document read takes at most 254 characters.
 constexpr std::size_t kDocReadSize = 255;
 
-// Page and line numbers are 16-bit; a number beyond that range stops at its limits.
+// Page lines are 16-bit; a number beyond that range stops at its limits.
 int16_t ToCounter(int32_t value) {
   return static_cast<int16_t>(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
                                                   std::numeric_limits<int16_t>::max()));
@@ -45,11 +45,11 @@ void Pagorn::AdvanceLine() {
   if (s_.LineNum >= s_.LastLine) {
     PrintFooters();
     s_.LineNum = 1;
-    s_.PageNumber = Next(s_.PageNumber);
+    ++s_.PageNumber;
   }
   if (s_.LineNum > s_.PageLength) {
     s_.LineNum = 1;
-    s_.PageNumber = Next(s_.PageNumber);
+    ++s_.PageNumber;
   }
 }
 
@@ -129,13 +129,11 @@ void Pagorn::DoPageBreak(const char*) {
     s_.LineNum = Next(s_.LineNum);
   }
   PrintFooters();
-  s_.PageNumber = Next(s_.PageNumber);
+  ++s_.PageNumber;
   s_.LineNum = 1;
 }
 
-void Pagorn::SetPageNumber(const char* line) {
-  s_.PageNumber = ToCounter(ReadNumber(line + kNumberPos));
-}
+void Pagorn::SetPageNumber(const char* line) { s_.PageNumber = ReadNumber(line + kNumberPos); }
 
 void Pagorn::SetHeader(const char* line) {
   const int32_t n = ReadNumber(line + kNumberPos);

@@ -38,8 +38,8 @@ struct PagornState {
 
   std::array<uint8_t, 256> CharTbl{};
 
-  // Page counters.
-  int16_t PageNumber = 1;
+  // Page counters. Page numbers go on past 16 bits.
+  int64_t PageNumber = 1;
   int16_t LineNum = 1;
   int16_t LastFooter = 0;
 
@@ -61,6 +61,10 @@ class Pagorn {
     warnings_ = sink;
     parm_name_ = std::move(parm_name);
   }
+
+  // False when the parameter file's settings leave no page room for a body line: the document
+  // is printed all the same, but not a line of it.
+  bool room_for_body() const { return room_for_body_; }
 
   PagornState& state() { return s_; }
   const PagornState& state() const { return s_; }
@@ -128,6 +132,7 @@ class Pagorn {
   std::string parm_name_ = kParmFileName;
   // Translation changes nothing: body lines skip it.
   bool identity_table_ = true;
+  bool room_for_body_ = true;
 };
 
 // Where the whole program runs: what the locale says about characters, and where the parameter

@@ -25,9 +25,18 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 when the document was printed, 1 otherwise.\n";
 
-void Say(OutputSink& sink, std::string_view text) { sink.Write(text.data(), text.size()); }
+bool Say(OutputSink& sink, std::string_view text) { return sink.Write(text.data(), text.size()); }
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// Says why the output could not be written; returns the exit status for it.
+int WriteFailed(OutputSink& err, int error) {
+  // A reader that went away (head, a pager) ends the run quietly.
+  if (error == EPIPE) return 1;
+  // A full disk must not pass for a finished print.
+  Say(err, "pagorn: cannot write the output" + (error != 0 ? ": " + Reason(error) : "") + "\n");
+  return 1;
+}
 
 // Sets up the formatter, reads the parameter file and prints the document named, or says why
 // it could not be opened or read; returns the exit status. Output failures are the caller's.
@@ -56,7 +65,8 @@ int PrintNamedDocument(const Options& options, InputSource& in, TextWriter& out,
     Say(err, "pagorn: cannot read " + name + ": " + Reason(document.error()) + "\n");
     return 1;
   }
-  return 0;
+  // The parameter file has said why already.
+  return pagorn.room_for_body() ? 0 : 1;
 }
 
 }  // namespace
@@ -66,11 +76,11 @@ int RunPagorn(int argc, const char* const* argv, InputSource& in, OutputSink& ou
   const Options options = ParseArguments(argc, argv, setting.locale_mode);
   switch (options.action) {
     case Options::Action::kHelp:
-      Say(out_sink, kHelp);
-      return 0;
+      return Say(out_sink, kHelp) ? 0 : WriteFailed(err, out_sink.error());
     case Options::Action::kVersion:
-      Say(out_sink, "pagorn (Zentrel) " ZENTREL_VERSION "\n");
-      return 0;
+      return Say(out_sink, "pagorn (Zentrel) " ZENTREL_VERSION "\n")
+                 ? 0
+                 : WriteFailed(err, out_sink.error());
     case Options::Action::kUsageError:
       Say(err, "pagorn: " + options.problem + "\n" + std::string(kUsage));
       return 1;
@@ -79,15 +89,7 @@ int RunPagorn(int argc, const char* const* argv, InputSource& in, OutputSink& ou
   }
   TextWriter out(out_sink);
   const int status = PrintNamedDocument(options, in, out, err, setting);
-  if (!out.Flush()) {
-    const int error = out.error();
-    // A reader that went away (head, a pager) ends the run quietly.
-    if (error == EPIPE) return 1;
-    // A full disk must not pass for a finished print.
-    Say(err, "pagorn: cannot write the output" + (error != 0 ? ": " + Reason(error) : "") + "\n");
-    return 1;
-  }
-  return status;
+  return out.Flush() ? status : WriteFailed(err, out.error());
 }
 
 }  // namespace pagorn

@@ -108,11 +108,14 @@ bool Pagorn::SendInitString(const char* line) {
 
 void Pagorn::SetPrtFileDefParms(const std::string& path) {
   int error = 0;
-  std::unique_ptr<FdSource> file = FdSource::Open(path, error);
+  std::unique_ptr<FdSource> file = FdSource::OpenRegular(path, error);
   if (!file) {
     // No parameter file is the usual case; one that is there but cannot be read is worth a word.
-    if (error != ENOENT && error != ENOTDIR)
+    if (error == FdSource::kNotRegular) {
+      Warn(0, "cannot read it: it is not a regular file");
+    } else if (error != ENOENT && error != ENOTDIR) {
       Warn(0, std::string("cannot read it: ") + std::strerror(error));
+    }
     return;
   }
   TextReader in(*file);
@@ -160,9 +163,17 @@ std::string KeywordOf(const char* line) {
 void Pagorn::ReadParms(TextReader& in) {
   if (mode_ == CharMode::kUtf8) in.SkipByteOrderMark();
   LineBuf line;
+  int cut_initstring = 0;  // the line of an initialisation string that filled a whole read
   for (int line_no = 1;; ++line_no) {
     line.fill('\0');
     if (!in.ReadLine(line.data(), kParmReadSize)) break;
+    // The line went on past the read with more than its newline: the codes in the rest of it
+    // were not sent.
+    if (cut_initstring != 0 && line[0] != '\n') {
+      Warn(cut_initstring, "initstring: longer than " + std::to_string(kParmReadSize - 1) +
+                               " characters; the codes after them are not sent");
+    }
+    cut_initstring = 0;
     const char* text = line.data();
     // The keywords in the order they are tried; the first that matches decides.
     const ByteSetting* setting = nullptr;
@@ -192,6 +203,8 @@ void Pagorn::ReadParms(TextReader& in) {
     } else if (StartsWithWord(text, "initstring", 10)) {
       if (!SendInitString(text))
         Warn(line_no, "initstring: a code is not 0 to 255; its low 8 bits are sent");
+      const std::size_t length = std::strlen(text);
+      if (length == kParmReadSize - 1 && text[length - 1] != '\n') cut_initstring = line_no;
     } else if (std::strchr(text, '=') != nullptr) {
       Warn(line_no, "unknown setting \"" + KeywordOf(text) + "\"; line ignored");
     }
@@ -202,7 +215,8 @@ void Pagorn::ReadParms(TextReader& in) {
 void Pagorn::CheckSettings() {
   const int ml = s_.MarginLeft;
   const int mr = s_.MarginRight;
-  if (s_.MarginTop >= s_.LastLine) {
+  room_for_body_ = s_.MarginTop < s_.LastLine;
+  if (!room_for_body_) {
     Warn(0, "no page has room for a body line: " + std::to_string(s_.MarginTop) +
                 " header lines, footers from page line " + std::to_string(s_.LastLine));
   }

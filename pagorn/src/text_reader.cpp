@@ -105,31 +105,19 @@ bool TextReader::NextUnusualLine(std::size_t max, TextLine& line) {
     const std::size_t newline =
         found == nullptr ? look : static_cast<std::size_t>(static_cast<const char*>(found) - start);
     stop = std::min(newline, NextByteToCook() - begin_);
-    // Without a stop in them the bytes at hand do not decide the piece: it may go on, and the
-    // character it would cut may reach 3 bytes past it. More are read first, so where a piece
-    // ends does not depend on how the input arrives.
+    // Without a stop in them the bytes at hand do not decide the piece: it may go on, and
+    // whether it would cut a character is told by the code point that begins right after it. More
+    // are read first, so where a piece ends does not depend on how the input arrives.
     if (stop < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
     Refill();
   }
   if (stop < max) return CookLine(max, line);
   // A piece of a long line: its first max characters hold nothing that needs cooking.
-  const std::size_t length = whole_characters_ ? WholeCharacters(start, max, avail) : max;
+  const std::size_t length =
+      whole_characters_ ? WholeClusters(start, std::min(avail, max + 4), max) : max;
   line = {std::string_view(start, length), false};
   begin_ += length;
   return true;
-}
-
-std::size_t TextReader::WholeCharacters(const char* start, std::size_t n, std::size_t avail) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(start);
-  // A UTF-8 character is at most 4 bytes: its first byte lies among the last 3 of the piece if
-  // the piece would cut it.
-  for (std::size_t back = 1; back <= 3 && back < n; ++back) {
-    const unsigned char b = bytes[n - back];
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const Char c = DecodeChar(bytes + n - back, avail - (n - back));
-    return c.size > back ? n - back : n;
-  }
-  return n;
 }
 
 bool TextReader::CookLine(std::size_t max, TextLine& line) {

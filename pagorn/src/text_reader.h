@@ -27,8 +27,8 @@ class TextReader {
 
   // Steps over a UTF-8 byte-order mark at the start of the input, if there is one.
   void SkipByteOrderMark();
-  // Ends the pieces of a long line before a UTF-8 character they would cut, not after exactly
-  // `max` bytes.
+  // Ends the pieces of a long line before a UTF-8 character (a grapheme cluster) they would
+  // cut, not after exactly `max` bytes.
   void set_whole_characters(bool on) { whole_characters_ = on; }
 
   // Reads the next piece of at most `max` characters (at most 255), up to and including a
@@ -62,9 +62,6 @@ class TextReader {
   // NextLine for what is not a usual line: more input needed, a piece of a long line, or a
   // piece that needs cooking.
   bool NextUnusualLine(std::size_t max, TextLine& line);
-  // The length of a piece of n bytes at `start` (avail of them in the buffer) that ends before
-  // a UTF-8 character it would cut.
-  static std::size_t WholeCharacters(const char* start, std::size_t n, std::size_t avail);
   // NextLine byte by byte, for the pieces that need cooking (CR inside, NUL, Ctrl-Z).
   bool CookLine(std::size_t max, TextLine& line);
   // Moves the unread bytes to the front and reads more behind them.

@@ -1,28 +1,68 @@
-// Characters of a line in the two modes: every byte one character of one column, or UTF-8
-// characters counted by their display width.
+// Characters of a line in the two modes: every byte one character of one column, or the
+// grapheme clusters of UTF-8 text, as wide as a terminal shows them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pagorn {
 
 enum class CharMode {
   kBytes,  // every byte is one character, one column wide
-  kUtf8,   // valid UTF-8 sequences are characters of their display width; other bytes one column
+  kUtf8,   // a character is a grapheme cluster; a byte that begins no valid sequence is one
 };
 
 // One character at the start of some bytes.
 struct Char {
-  uint8_t size;     // bytes it takes: 1 for ASCII and for a byte that begins no valid sequence
-  uint8_t columns;  // 0 for combining marks, 2 for wide characters, 1 otherwise
+  std::size_t size;  // its bytes
+  int columns;       // 0 (combining marks and other invisible clusters), 1 or 2 (wide)
 };
 
-// Display width of a code point at or above 80h.
-int WideCharColumns(char32_t code);
+// A code point of UTF-8 text and what segmentation and width need of it.
+struct CodePoint {
+  int32_t code;  // -1 for a byte that begins no valid sequence
+  uint8_t size;
+  uint8_t boundclass;  // the Unicode library's grapheme break class
+  uint8_t columns;
+};
 
-// The UTF-8 character that begins the `n` bytes at `p` (n at least 1).
-Char DecodeChar(const unsigned char* p, std::size_t n);
+// Walks the grapheme clusters of UTF-8 text from a cluster's start: segmentation and widths as
+// the Unicode library gives them, a cluster with an emoji presentation selector or a flag (two
+// regional indicators) 2 columns wide, every ASCII character 1 column as in byte mode. A byte
+// that begins no valid UTF-8 sequence is a character of its own, 1 column wide.
+class BmpProperties;
+
+class ClusterWalker {
+ public:
+  explicit ClusterWalker(std::string_view text);
+
+  bool AtEnd() const { return at_ >= text_.size(); }
+  // Where the next cluster begins.
+  std::size_t at() const { return at_; }
+  // The next cluster; not at the end.
+  Char Next();
+  // Goes on from `at`, the start of a cluster.
+  void JumpTo(std::size_t at);
+
+ private:
+  std::string_view text_;
+  const BmpProperties* bmp_;
+  std::size_t at_ = 0;
+  CodePoint ahead_{};  // the code point at at_
+};
+
+// The grapheme cluster that begins the n bytes at p (n at least 1).
+Char FirstCluster(const char* p, std::size_t n);
+
+// The size of the longest start of the n bytes at p that is no longer than `max` and holds whole
+// clusters only; where the first cluster alone is longer, whole code points instead. The bytes
+// must reach 3 past `max` unless the text ends before.
+std::size_t WholeClusters(const char* p, std::size_t n, std::size_t max);
+
+// The UTF-8 code point at the start of the n bytes at p (n at least 1); a byte that begins no
+// valid sequence is one of size 1.
+CodePoint DecodeCodePoint(const char* p, std::size_t n);
 
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 

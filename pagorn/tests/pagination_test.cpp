@@ -12,6 +12,7 @@ struct Fixture {
   std::optional<std::string> parms;
   std::string document;
   std::string expected;  // with plain newlines; the program writes CR LF
+  int status = 0;
 };
 
 const Fixture kFixtures[] = {
@@ -55,8 +56,12 @@ const Fixture kFixtures[] = {
      Numbered(1, 10) + "..foot 5LF\nx\ny\n", Numbered(1, 10) + "\fy\n"},
     {"MarginTop = LastLine - 1: one body line per page", "mt=59\n", "x\ny\n",
      Blank(59) + "x\n\f" + Blank(59) + "y\n\f"},
+    // Printed all the same, but a failure: the settings leave no room for the document.
     {"MarginTop >= LastLine: no body line at all", "mt=60\n", "x\ny\n",
-     Blank(60) + "\f" + Blank(60) + "\f"},
+     Blank(60) + "\f" + Blank(60) + "\f", 1},
+    {"page numbers go on past 32767", "mt=1\n",
+     "..head1 L##\n..pgno 32766\na\n..page\nb\n..page\nc\n",
+     "32766\na\n" + Blank(57) + "\f32767\nb\n" + Blank(57) + "\f32768\nc\n"},
     {"a header area beyond the tables prints empty lines", "mt=125\npagelen=200\n", "x\n",
      Blank(125) + "x\n"},
     {"stored empty texts are prepared lines", "po=4\n",
@@ -80,7 +85,7 @@ const Fixture kFixtures[] = {
 TEST(PaginationTest, Fixtures) {
   for (const Fixture& f : kFixtures) {
     const RunResult r = RunProgram(f.parms, f.document);
-    EXPECT_EQ(r.status, 0) << f.name;
+    EXPECT_EQ(r.status, f.status) << f.name;
     EXPECT_EQ(r.out, Dos(f.expected)) << f.name;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "options.h"
 #include "test_support.h"
 
 namespace pagorn::testing {
@@ -191,6 +192,79 @@ TEST(ProgramTest, UnreadableParameterFileIsNamed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "a\r\n");
   EXPECT_EQ(r.err, "pagorn: pagorn.pfd: cannot read it: Is a directory\n");
+}
+
+}  // namespace
+}  // namespace pagorn::testing
+
+namespace pagorn::testing {
+namespace {
+
+// Failures end with status 1 and their reason; warnings keep status 0.
+TEST(ProgramTest, FailuresAndWarnings) {
+  struct Case {
+    const char* name;
+    std::string parms;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no room for a body line", "pagelen=10\nmt=8\nmb=5\n", 1,
+       "pagorn: pagorn.pfd: no page has room for a body line: 8 header lines, footers from page "
+       "line 5\n"},
+      {"a cut initialisation string", "initstring=" + Repeated("\\27", 100) + "\nmt=1\n", 0,
+       "pagorn: pagorn.pfd:1: initstring: longer than 253 characters; the codes after them are "
+       "not sent\n"},
+      {"an initialisation string that just fits", "initstring=" + Repeated("\\7", 121) + "\n", 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunProgram(c.parms, "a\nb\n");
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    Harness quiet;  // the printed bytes are those of the settings as they are
+    quiet.Parms(c.parms);
+    quiet.Document("a\nb\n");
+    EXPECT_EQ(r.out, quiet.Output()) << c.name;
+  }
+}
+
+TEST(ProgramTest, FailedAnswersToQuestions) {
+  for (const char* question : {"--help", "--version"}) {
+    std::vector<const char*> argv = {"pagorn", question};
+    MemorySource in("");
+    StringSink out, err;
+    out.fail_after = 0;
+    EXPECT_EQ(RunPagorn(2, argv.data(), in, out, err), 1) << question;
+    EXPECT_EQ(err.bytes, "pagorn: cannot write the output: No space left on device\n");
+  }
+}
+
+TEST(ProgramTest, ModesExcludeEachOther) {
+  ScratchDir dir;
+  const std::string doc = dir.Write("doc.txt", "a\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--utf8", "--bytes", doc}, {"--bytes", doc, "--utf8"}}) {
+    const RunResult r = RunArgs(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "pagorn: --utf8 and --bytes exclude each other\n" + std::string(kUsage));
+  }
+}
+
+// Anything but a regular file is not read as the parameter file, and not waited for.
+TEST(ProgramTest, ParameterFileThatIsNoRegularFile) {
+  ScratchDir dir;
+  const std::string doc = dir.Write("doc.txt", "a\n");
+  const std::string parms = dir.path() + "/pagorn.pfd";
+  for (const bool fifo : {true, false}) {
+    std::filesystem::remove(parms);
+    ASSERT_EQ(fifo ? ::mkfifo(parms.c_str(), 0600) : ::symlink("/dev/zero", parms.c_str()), 0);
+    const RunResult r = RunArgs(dir, {doc});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "a\r\n");
+    EXPECT_EQ(r.err, "pagorn: pagorn.pfd: cannot read it: it is not a regular file\n");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // UTF-8 mode: characters by display width, never split; other bytes one column each; byte mode
 // as it always was.
+#include <utf8proc.h>
+
+#include <random>
+
 #include "test_support.h"
 
 namespace pagorn::testing {
@@ -7,29 +11,141 @@ namespace {
 
 std::string Spaces(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
-TEST(DecodeCharTest, SizesAndWidths) {
+const std::string kFamily =  // man, ZWJ, woman, ZWJ, girl: one cluster of 18 bytes
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string kFlag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";   // two regional indicators
+const std::string kHeart = "\xE2\x9D\xA4\xEF\xB8\x8F";          // with the emoji selector
+const std::string kThumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with a skin tone
+const std::string kAcute = "e\xCC\x81";                         // e and a combining mark
+const std::string kWide = "\xE4\xB8\xAD";
+const std::string kHangul = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8";  // three jamo, one syllable
+
+TEST(ClusterTest, SizesAndWidths) {
   struct Case {
     std::string bytes;
-    int size, columns;
+    std::size_t size;
+    int columns;
   };
   const Case cases[] = {
       {"a", 1, 1},
-      {"\xC3\xA9", 2, 1},          // é
-      {"\xE4\xB8\xAD", 3, 2},      // a CJK ideograph is wide
-      {"\xCC\x81", 2, 0},          // a combining acute accent
-      {"\xF0\x9F\x98\x80", 4, 2},  // an emoji
-      {"\x80", 1, 1},              // a continuation byte alone
-      {"\xC0\x80", 1, 1},          // an overlong form
-      {"\xE4\xB8", 1, 1},          // cut short
-      {"\xED\xA0\x80", 1, 1},      // a surrogate
-      {"\xF5\x80\x80\x80", 1, 1},  // past the last plane
-      {"\x9B", 1, 1},              // code page 437 bytes stay single
+      {"ab", 1, 1},
+      {"\t\xCC\x81", 1, 1},  // a control joins nothing
+      {"\xC3\xA9x", 2, 1},
+      {kAcute + "x", 3, 1},
+      {kAcute + "\xCC\xA3", 5, 1},  // marks go on
+      {"\xCC\x81" + kAcute, 2, 0},  // a mark with nothing before it
+      {kWide + kWide, 3, 2},
+      {kFamily + "a", 18, 2},
+      {kFlag + kFlag, 8, 2},
+      {kFlag.substr(0, 4) + "a", 4, 1},  // one regional indicator alone
+      {kHeart, 6, 2},
+      {"\xE2\x9D\xA4"
+       "a",
+       3, 1},  // the same heart in text style
+      {kThumb, 8, 2},
+      {kHangul + kHangul, 9, 2},
+      {"\xE2\x80\x8B", 3, 0},  // a zero-width space
+      {"\x80", 1, 1},          // a continuation byte alone
+      {"\xC0\x80", 1, 1},      // an overlong form
+      {"\xE4\xB8", 1, 1},      // cut short
+      {"\xED\xA0\x80", 1, 1},  // a surrogate
+      {"\xF5\x80\x80\x80", 1, 1},
+      {"e\x80\xCC\x81", 1, 1},  // an invalid byte ends the cluster before it
   };
   for (const Case& c : cases) {
-    const Char got =
-        DecodeChar(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
-    EXPECT_EQ(got.size, c.size) << c.bytes;
-    EXPECT_EQ(got.columns, c.columns) << c.bytes;
+    const Char got = FirstCluster(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(got.size, c.size) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(got.columns, c.columns) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// The clusters walked one after the other are those the Unicode library finds over the whole
+// text, whatever mix of classes meets at their edges.
+TEST(ClusterTest, WalkingAgreesWithTheLibrary) {
+  const int32_t alphabet[] = {'a',    ' ',     '\t',    0xE9,    0x300,   0x301,   0x200D,
+                              0xFE0F, 0x1F1E9, 0x1F1EA, 0x1F468, 0x1F469, 0x1F3FB, 0x2764,
+                              0x4E2D, 0x1100,  0x1161,  0x11A8,  0xAC00,  0x0915,  0x094D,
+                              0x0E33, 0x0903,  0x0600,  0x200B,  0x85,    0xAD,    0x1F600};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<int32_t> codes;
+    std::string text;
+    for (std::size_t n = 1 + random() % 12; codes.size() < n;) {
+      codes.push_back(alphabet[random() % std::size(alphabet)]);
+      utf8proc_uint8_t bytes[4];
+      text.append(reinterpret_cast<char*>(bytes),
+                  static_cast<std::size_t>(utf8proc_encode_char(codes.back(), bytes)));
+    }
+    std::vector<std::size_t> expected;  // where clusters begin, by the library over the whole
+    utf8proc_int32_t state = 0;
+    for (std::size_t i = 0, at = 0; i < codes.size(); ++i) {
+      if (i == 0 || utf8proc_grapheme_break_stateful(codes[i - 1], codes[i], &state)) {
+        expected.push_back(at);
+      }
+      utf8proc_uint8_t bytes[4];
+      at += static_cast<std::size_t>(utf8proc_encode_char(codes[i], bytes));
+    }
+    std::vector<std::size_t> walked;
+    for (ClusterWalker clusters(text); !clusters.AtEnd(); clusters.Next()) {
+      walked.push_back(clusters.at());
+    }
+    ASSERT_EQ(walked, expected) << ::testing::PrintToString(text);
+  }
+}
+
+// Documents and where their lines are cut, by the margin and by the pieces of a long line.
+TEST(Utf8Test, DocumentsAreCutBetweenClusters) {
+  struct Case {
+    const char* parms;
+    std::string document;
+    std::string utf8;   // printed in UTF-8 mode, CR LF as "\n"
+    std::string bytes;  // printed in byte mode
+  };
+  const Case cases[] = {
+      {"mr=5\n", Repeated(kFamily, 3) + "\n", Repeated(kFamily, 2) + "\n",
+       kFamily.substr(0, 5) + "\n"},
+      {"mr=5\n", Repeated(kFlag, 3) + "\n", Repeated(kFlag, 2) + "\n", kFlag.substr(0, 5) + "\n"},
+      {"mr=3\n", kHeart + kHeart + "\n", kHeart + "\n", kHeart.substr(0, 3) + "\n"},
+      {"mr=4\n", "ab" + kThumb + "c\n", "ab" + kThumb + "\n", "ab\xF0\x9F\n"},
+      {"mr=3\n", Repeated(kAcute, 4) + "\n", Repeated(kAcute, 3) + "\n", kAcute + "\n"},
+      {"mr=3\n", kWide + kWide + "\n", kWide + "\n", kWide + "\n"},
+      {"mr=3\n", kHangul + kHangul + "\n", kHangul + "\n", kHangul.substr(0, 3) + "\n"},
+      {"mr=2\n",
+       "\xCC\x81"
+       "ab\n",
+       "\xCC\x81"
+       "ab\n",
+       "\xCC\x81\n"},
+      {"mr=3\n",
+       "\xFF\xFE"
+       "ab\n",
+       "\xFF\xFE"
+       "a\n",
+       "\xFF\xFE"
+       "a\n"},
+      // Pieces of 254 bytes at most end between clusters.
+      {"mr=255\n", Repeated(kAcute, 100) + "\n",
+       Repeated(kAcute, 84) + "\n" + Repeated(kAcute, 16) + "\n",
+       Repeated(kAcute, 84) + "e\xCC\n\x81" + Repeated(kAcute, 15) + "\n"},
+      {"mr=255\n", Repeated(kFamily, 20) + "\n",
+       Repeated(kFamily, 14) + "\n" + Repeated(kFamily, 6) + "\n",
+       Repeated(kFamily, 14) + "\xF0\x9F\n" + kFamily.substr(2) + Repeated(kFamily, 5) + "\n"},
+      {"mr=255\n", Repeated(kFlag, 40) + "\n",
+       Repeated(kFlag, 31) + "\n" + Repeated(kFlag, 9) + "\n",
+       Repeated(kFlag, 31) + "\xF0\x9F\x87\xA9\xF0\x9F\n" + kFlag.substr(6) + Repeated(kFlag, 8) +
+           "\n"},
+      // A cluster longer than a piece is cut between its code points.
+      {"mr=255\n", "e" + Repeated("\xCC\x81", 200) + "\n",
+       "e" + Repeated("\xCC\x81", 126) + "\n" + Repeated("\xCC\x81", 74) + "\n",
+       "e" + Repeated("\xCC\x81", 126) + "\xCC\n\x81" + Repeated("\xCC\x81", 73) + "\n"},
+  };
+  for (const Case& c : cases) {
+    for (const CharMode mode : {CharMode::kUtf8, CharMode::kBytes}) {
+      const RunResult r = RunProgram(c.parms, c.document, mode);
+      EXPECT_EQ(r.out, Dos(mode == CharMode::kUtf8 ? c.utf8 : c.bytes))
+          << c.parms << ::testing::PrintToString(c.document)
+          << (mode == CharMode::kUtf8 ? " utf8" : " bytes");
+    }
   }
 }
 

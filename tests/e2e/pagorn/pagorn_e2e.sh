@@ -74,6 +74,47 @@ status=0
 [ "$status" -eq 1 ] || fail "full device gave status $status"
 grep -q 'cannot write the output: No space left on device' err.txt || fail "full device message"
 
+# --help and --version on a full device: status 1 and the reason too.
+for question in --help --version; do
+  status=0
+  "$bin" $question >/dev/full 2>err.txt || status=$?
+  [ "$status" -eq 1 ] || fail "$question to a full device gave status $status"
+  grep -q 'cannot write the output: No space left on device' err.txt || fail "$question message"
+done
+
+# A parameter file that is a FIFO nobody writes, or a link to /dev/zero: a reason and the start
+# values, at once.
+printf 'a\n' >short.txt
+for kind in fifo zero; do
+  rm -f pagorn.pfd
+  if [ $kind = fifo ]; then mkfifo pagorn.pfd; else ln -s /dev/zero pagorn.pfd; fi
+  status=0
+  timeout 10 "$bin" short.txt >out.prn 2>err.txt || status=$?
+  [ "$status" -eq 0 ] || fail "parameter file $kind gave status $status"
+  printf 'a\r\n' | cmp - out.prn || fail "parameter file $kind output"
+  grep -qx 'pagorn: pagorn.pfd: cannot read it: it is not a regular file' err.txt ||
+    fail "parameter file $kind message"
+done
+rm -f pagorn.pfd
+
+# Short of memory: a message and status 1, never an abort. Below some limit the system cannot
+# even load the program (127); a sanitized build needs far more address space than any limit.
+if (ulimit -v 100000 && "$bin" --version) >/dev/null 2>&1; then
+  said=no
+  for limit in 2800 3000 3200 3400 3600 3800 4000 4500 5000 6000; do
+    status=0
+    (ulimit -v $limit && exec "$bin" short.txt) >out.prn 2>err.txt || status=$?
+    case $status in
+    0) printf 'a\r\n' | cmp -s - out.prn || fail "output under a limit of $limit KiB" ;;
+    1) grep -qx 'pagorn: out of memory' err.txt || fail "message under a limit of $limit KiB"
+       said=yes ;;
+    127) ;;
+    *) fail "status $status under a limit of $limit KiB" ;;
+    esac
+  done
+  [ $said = yes ] || echo "pagorn e2e: no limit tried ran short of memory" >&2
+fi
+
 # A closed pipe ends pagorn quietly, as it ends the standard tools.
 (
   status=0
