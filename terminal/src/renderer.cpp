@@ -62,10 +62,11 @@ Renderer::Viewport Renderer::Follow(const ShownScreen& screen, TerminalSize size
   Viewport view = view_;
   view.rows = std::min(kRows, size.rows);
   view.cells = std::min(screen.columns, size.columns / CellWidth(screen.columns));
-  // Whole rows and cells at a time, only as far as it takes to hold the cursor.
+  // The page's top left whenever the cursor is in it, else only as far on as the cursor needs;
+  // a cursor off the page leaves the view where it was.
   if (screen.cursor_row < kRows && screen.cursor_column < screen.columns) {
-    view.top = std::clamp(view.top, screen.cursor_row - view.rows + 1, screen.cursor_row);
-    view.left = std::clamp(view.left, screen.cursor_column - view.cells + 1, screen.cursor_column);
+    view.top = std::max(0, screen.cursor_row - view.rows + 1);
+    view.left = std::max(0, screen.cursor_column - view.cells + 1);
   }
   view.top = std::clamp(view.top, 0, kRows - view.rows);
   view.left = std::clamp(view.left, 0, screen.columns - view.cells);

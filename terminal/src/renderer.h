@@ -1,6 +1,7 @@
 // Draws the PC's shown screen on a Display: the page at the top left, two terminal columns per
 // cell in 40-column modes, the border colour around it, and only what changed since last time.
-// A terminal smaller than the page shows the part of it that holds the cursor.
+// A terminal smaller than the page shows the part of it that holds the cursor, from the page's
+// top left whenever the cursor allows.
 #pragma once
 
 #include <zentrel/vpc/virtual_pc.h>

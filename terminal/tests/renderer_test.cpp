@@ -213,13 +213,14 @@ TEST_F(RendererTest, SmallerTerminalShowsThePartThatHoldsTheCursor) {
   EXPECT_EQ(display_.Row(0)[79], U'▲');
   EXPECT_EQ(display_.Row(23)[79], U' ');
   EXPECT_EQ(display_.cursor_row, 23);
-  pc_.SetCursorPlace(0, {5, 3});  // still in view: nothing moves
+  pc_.SetCursorPlace(0, {25, 0});  // off the page: the view stays
   Draw();
   EXPECT_EQ(display_.Row(23)[0], U'Z');
-  EXPECT_EQ(display_.cursor_row, 4);
-  pc_.SetCursorPlace(0, {0, 3});
+  pc_.SetCursorPlace(0, {23, 3});  // back within the first rows: the top shows again
   Draw();
   EXPECT_EQ(display_.Row(0)[0], U'A');
+  EXPECT_EQ(display_.Row(23)[79], U'▼');
+  EXPECT_EQ(display_.cursor_row, 23);
   EXPECT_EQ(display_.asked.size(), 1u);  // asked once for the page's size
 
   display_.SetSize({20, 60});

@@ -134,6 +134,7 @@ status=$?
 [ "$status" -eq 1 ] && grep -q 'needs a terminal' "$work/err" ||
   fail "no terminal: status $status, stderr: $(cat "$work/err")"
 
+head -19 "$work/menu" >"$work/menu_top"
 # Panes smaller than the page: the part with the cursor, a marker where rows are hidden, and the
 # program used from the menu to Quit; the shell's next line comes below the last menu.
 for rows in 24 23; do
@@ -147,13 +148,21 @@ for rows in 24 23; do
   wait_for 'NTimes     = 10' || fail "$label: no report for item 24"
   keys Space
   wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
+  # Items that leave the cursor on the last rows: the menu that follows shows from its top.
+  keys 35 Enter
+  for i in $(seq 30); do keys Space; done
+  wait_for 'Total Time = ' && keys Space || fail "$label: no report for item 35"
+  wait_for "$prompt" && screen | head -20 | cmp -s "$work/menu" - ||
+    fail "$label: the menu after item 35 does not show from its top"
+  keys 40 Enter
+  wait_for 'This is a test...' && keys Space || fail "$label: no screen for item 40"
+  wait_for "$prompt" && screen | head -20 | cmp -s "$work/menu" - ||
+    fail "$label: the menu after item 40 does not show from its top"
   keys 41 Enter
   ended "$label" 0
-  # The part shown may have moved down while the item ran: the last menu is wherever it ends.
-  last=$(screen | grep -nxF "$prompt 41" | cut -d: -f1)
-  [ -n "$last" ] && row $((last - 2)) | grep -qF '41. Quit' ||
-    fail "$label: last menu not kept"
-  row $((${last:-0} + 1)) | grep -qE '^prompt> *$' || fail "$label: the shell's prompt is not below"
+  screen | head -19 | cmp -s - "$work/menu_top" || fail "$label: last menu not kept"
+  [ "$(row 20)" = "$prompt 41" ] || fail "$label: last reply not kept: $(row 20)"
+  row 21 | grep -qE '^prompt> *$' || fail "$label: the shell's prompt is not below: $(row 21)"
 done
 
 # A terminal that cannot place the cursor is refused before anything is drawn.
