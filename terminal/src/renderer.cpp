@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "doubled_cell.h"
 
@@ -100,6 +101,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
     columns_ = screen.columns;
     border_ = screen.border;
     shadow_.Invalidate();
+    markers_shown_ = false;
     DrawBorder(size, view.cells * scale, BorderLook(screen.adapter, screen.border));
   }
 
@@ -114,6 +116,10 @@ bool Renderer::Draw(const ShownScreen& screen) {
     drew = drew || first <= last;
   }
   if (drew && markers_) DrawMarkers(screen.adapter);
+  if (!markers_ && markers_shown_) {
+    DrawUnderMarkers(screen);
+    drew = true;
+  }
 
   CursorShape shape = CursorShapeOf(screen);
   const int row = screen.cursor_row - view.top;
@@ -149,18 +155,33 @@ void Renderer::DrawCell(const ShownScreen& screen, int row, int column) {
   display_.Put(terminal_row, (column - view_.left) * 2 + 1, glyphs.right, look);
 }
 
-void Renderer::DrawMarkers(zentrel::vpc::AdapterKind adapter) {
-  const CellLook look = LookOf(adapter, kMarkerAttribute);
+std::vector<Renderer::Marker> Renderer::Markers() const {
+  std::vector<Marker> markers;
   const int last_row = view_.rows - 1;
   const int last_column = view_.cells * CellWidth(columns_) - 1;
   const bool below = view_.top + view_.rows < kRows;
   // Rows hidden: on the right edge; columns hidden: on the bottom edge, beside a ▼.
-  if (view_.top > 0) display_.Put(0, last_column, kMoreAbove, look);
-  if (below) display_.Put(last_row, last_column, kMoreBelow, look);
-  if (view_.left > 0) display_.Put(last_row, 0, kMoreLeft, look);
+  if (view_.top > 0) markers.push_back({0, last_column, kMoreAbove});
+  if (below) markers.push_back({last_row, last_column, kMoreBelow});
+  if (view_.left > 0) markers.push_back({last_row, 0, kMoreLeft});
   if (view_.left + view_.cells < columns_) {
-    display_.Put(last_row, below ? last_column - 1 : last_column, kMoreRight, look);
+    markers.push_back({last_row, below ? last_column - 1 : last_column, kMoreRight});
   }
+  return markers;
+}
+
+void Renderer::DrawMarkers(zentrel::vpc::AdapterKind adapter) {
+  const CellLook look = LookOf(adapter, kMarkerAttribute);
+  for (const Marker& marker : Markers())
+    display_.Put(marker.row, marker.column, marker.glyph, look);
+  markers_shown_ = true;
+}
+
+void Renderer::DrawUnderMarkers(const ShownScreen& screen) {
+  for (const Marker& marker : Markers()) {
+    DrawCell(screen, view_.top + marker.row, view_.left + marker.column / CellWidth(columns_));
+  }
+  markers_shown_ = false;
 }
 
 void Renderer::DrawBorder(TerminalSize size, int page_width, const CellLook& look) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "display.h"
 #include "screen_shadow.h"
@@ -49,12 +50,9 @@ class Renderer {
   // The next Draw repaints the whole terminal (after a resize or a resume).
   void Invalidate();
 
-  // Draws without the edge markers from the next Draw on: the screen left behind for good shows
-  // the page alone.
-  void DropMarkers() {
-    markers_ = false;
-    valid_ = false;
-  }
+  // Draws without the edge markers from the next Draw on, which puts the page's own cells where
+  // they stood: the screen left behind for good shows the page alone.
+  void DropMarkers() { markers_ = false; }
   // The terminal shows the "too small" message, not the page.
   bool too_small() const { return too_small_; }
   // Terminal rows from the top to the last one that shows something (a glyph, a background
@@ -71,9 +69,18 @@ class Renderer {
     friend bool operator==(const Viewport&, const Viewport&) = default;
   };
 
+  // An edge marker: where it stands on the terminal and what it shows.
+  struct Marker {
+    int row;
+    int column;
+    char32_t glyph;
+  };
+
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
   void DrawCell(const ShownScreen& screen, int row, int column);
+  std::vector<Marker> Markers() const;
   void DrawMarkers(zentrel::vpc::AdapterKind adapter);
+  void DrawUnderMarkers(const ShownScreen& screen);
   void DrawTooSmall(TerminalSize size);
   void DrawBorder(TerminalSize size, int page_width, const CellLook& look);
 
@@ -83,6 +90,7 @@ class Renderer {
   bool valid_ = false;
   bool too_small_ = false;
   bool markers_ = true;
+  bool markers_shown_ = false;  // on the terminal now
   TerminalSize size_{};
   TerminalSize size_asked_{};
   Viewport view_{};

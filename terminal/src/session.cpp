@@ -193,7 +193,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::UsePcServices(previous);
   }
 
-  // The last screen stays; the shell's next line comes below the last row that shows anything.
+  // The last screen stays as drawn, with no repaint: only what changed since the last draw (on
+  // leaving at a key wait, nothing) and the cells under the edge markers are sent; the shell's
+  // next line comes below the last row that shows anything.
   void Leave() {
     if (left_) return;
     left_ = true;

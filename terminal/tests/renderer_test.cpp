@@ -285,9 +285,11 @@ TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   Poke(24, 79, ' ', 0x07);
   Poke(20, 0, 'y', 0x07);
   EXPECT_EQ(rows_in_use(), 24);
+  display_.puts = 0;
   renderer_.DropMarkers();
   EXPECT_EQ(rows_in_use(), 21);
   EXPECT_EQ(display_.Row(23)[79], U' ');
+  EXPECT_EQ(display_.puts, 1) << "only the cell under the marker is drawn again";
   display_.SetSize({30, 100});
   EXPECT_EQ(rows_in_use(), 21);
   pc_.SetBorderColor(0x01);

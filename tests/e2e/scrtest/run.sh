@@ -41,6 +41,18 @@ expect_sane() {
   [ "$(pane_value '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
 }
 
+# record: from now on, what the pane receives is kept in "$run/sent". left_quietly LABEL: since
+# then scrtest sent no more than a cursor move and the mode restores ahead of the shell's lines
+# (the first word of four letters: its note of the signal or the prompt); a repaint of the screen
+# would be some 2 KB and hold its text.
+record() { tm pipe-pane -o -t "$tmux_target" "cat >'$run/sent'"; }
+left_quietly() {
+  sent=$(LC_ALL=C sed -n '1,/[A-Za-z]\{4\}/p' "$run/sent" | LC_ALL=C sed 's/[A-Za-z]\{4\}.*//' |
+    wc -c)
+  [ "$sent" -le 80 ] && ! grep -qE 'Enter selection|Press any key' "$run/sent" ||
+    fail "$1: $sent bytes sent on leaving, more than a cursor move and the modes"
+}
+
 prompt='Enter selection to test ==>'
 cat >"$work/menu" <<'MENU'
 
@@ -79,8 +91,12 @@ run_session() {
   row 12 | grep -qF '║ NTimes     = 10' || fail "$label: report row: $(row 12)"
   keys Space
   wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "$label: menu not back"
-  keys 41 Enter
+  keys -l 41
+  wait_for "$prompt 41"
+  record
+  keys Enter
   ended "$label" 0
+  left_quietly "$label"
   [ "$(row 20)" = "$prompt 41" ] || fail "$label: last screen not kept: $(row 20)"
   screen | head -19 >"$work/got"
   head -19 "$work/menu" | cmp -s - "$work/got" || fail "$label: last menu not kept"
@@ -109,9 +125,11 @@ for signal in TERM:143 INT:130 HUP:129 QUIT:131; do
   start xterm-256color
   wait_for "$prompt" && keys 9 Enter
   wait_for 'Press any key' || { fail "$name: no report"; continue; }
+  record
   kill -"${signal%:*}" "$(cat "$run/pid")"
   ended "$name" "${signal#*:}"
   wait_for 'prompt>'
+  left_quietly "$name"
   # Rows the shell shared with the page would no longer be whole rows of the page.
   last=$(screen | grep -nx "$full_row" | tail -n 1 | cut -d: -f1)
   [ "$(screen | grep -cx "$full_row")" -ge 11 ] && [ -n "$last" ] &&
