@@ -12,6 +12,7 @@ struct RunOutcome {
 };
 
 RunOutcome RunWithOutcome(const char* program_name,
-                          const std::function<void(zentrel::vpc::VirtualPc&)>& program);
+                          const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+                          const TerminalOptions& options = {});
 
 }  // namespace zentrel::terminal::detail

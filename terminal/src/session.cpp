@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "pacer.h"
 #include "renderer.h"
 #include "run_outcome.h"
 #include "signals.h"
@@ -25,25 +26,25 @@ using detail::RunOutcome;
 using detail::SignalWatch;
 using detail::TerminfoDisplay;
 using detail::TtyInput;
-using Clock = std::chrono::steady_clock;
+using Clock = detail::PaceClock;
 
-// Activity comes in the millions during timing loops: look at the clock only every so often,
-// and draw at most about 60 times a second.
-constexpr unsigned kActivityCallsPerClockRead = 256;
-constexpr Clock::duration kDrawInterval = std::chrono::microseconds(16'667);
 constexpr int kHangUpSignalWaitMs = 100;
 
 class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
   // Pre: `fd` is the controlling terminal and, like `watch`, outlives the session.
-  Session(int fd, SignalWatch& watch, std::unique_ptr<TerminfoDisplay> display)
+  Session(int fd, SignalWatch& watch, std::unique_ptr<TerminfoDisplay> display,
+          const TerminalOptions& options)
       : watch_(watch),
         display_(std::move(display)),
         renderer_(*display_),
         input_(fd, detail::TerminfoLookup(), detail::ProgramModesOf(display_->shell_modes())),
         pc_(std::make_unique<zentrel::vpc::VirtualPc>(
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
-                                    : zentrel::vpc::AdapterKind::kMonochrome)) {
+                                    : zentrel::vpc::AdapterKind::kMonochrome)),
+        paced_(!options.fast),
+        frame_cycles_(detail::FrameCycles(pc_->adapter())),
+        frame_(detail::DurationOf(frame_cycles_)) {
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
     pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
     if (display_->speaks_ecma48()) {
@@ -61,6 +62,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     pc_->keyboard().set_source(this);
     pc_->set_front_end(this);
     Draw();
+    pacer_.Start(pc_->cycles(), Clock::now());
     try {
       program(*pc_);
     } catch (const zentrel::EndOfInput&) {
@@ -78,11 +80,21 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
 
   // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
-  // drawn, and the program meets the end of input at its next key wait.
+  // drawn or paced, and the program meets the end of input at its next key wait.
   void Activity() override {
     if (SignalWatch::Any()) HandleSignals();
-    if (++activity_calls_ % kActivityCallsPerClockRead != 0) return;
-    if (Clock::now() - last_draw_ >= kDrawInterval && !hung_up_) Draw();
+    if (hung_up_) return;
+    // Activity comes in the millions during timing loops: the clock is read a few times a frame
+    // of the PC's time. Paced, the PC waits as soon as it is half a frame ahead, so it never gets
+    // a whole frame ahead before the next look.
+    const uint64_t cycles = pc_->cycles();
+    if (cycles < next_look_) return;
+    next_look_ = cycles + frame_cycles_ / 4;
+    if (paced_) {
+      const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
+      if (ahead > frame_ / 2) Sleep(ahead);
+    }
+    if (Clock::now() - last_draw_ >= frame_) Draw();
   }
 
   void Tone(bool on, uint16_t /*divisor*/) override {
@@ -117,7 +129,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     if (SignalWatch::Any()) HandleSignals();
     if (hung_up_) return {std::nullopt, true};
     // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
-    if (key_since_draw_ || Clock::now() - last_draw_ >= kDrawInterval) Draw();
+    if (key_since_draw_ || Clock::now() - last_draw_ >= frame_) Draw();
     zentrel::KeyPair key{};
     // While the terminal is too small to show anything, keys wait: none acts unseen.
     const TtyInput::Event event =
@@ -149,6 +161,14 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     }
     if (SignalWatch::Any()) HandleSignals();
     hung_up_ = true;
+  }
+
+  // Waits for `time`, or less when a signal comes.
+  void Sleep(Clock::duration time) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+    const timespec timeout = {static_cast<time_t>(ns / 1'000'000'000), ns % 1'000'000'000};
+    pollfd wake = {watch_.wake_fd(), POLLIN, 0};
+    ppoll(&wake, 1, &timeout, nullptr);
   }
 
   void Draw() {
@@ -214,7 +234,12 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   bool hung_up_ = false;
   int ending_signal_ = 0;  // the signal that ended the run, 0 for none
   bool left_ = false;
-  unsigned activity_calls_ = 0;
+  // The PC at its own pace, and the adapter's refresh, at which the screen is drawn during work.
+  bool paced_;
+  detail::Pacer pacer_;
+  uint64_t frame_cycles_;
+  Clock::duration frame_;
+  uint64_t next_look_ = 0;  // the PC's time at which Activity next reads the clock
   Clock::time_point last_draw_{};
   bool key_since_draw_ = false;  // a look found a key after the last draw
   std::chrono::nanoseconds drawing_{};
@@ -245,7 +270,8 @@ std::unique_ptr<TerminfoDisplay> OpenDisplay(int fd, const char* program_name) {
 namespace detail {
 
 RunOutcome RunWithOutcome(const char* program_name,
-                          const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+                          const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+                          const TerminalOptions& options) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
@@ -264,7 +290,7 @@ RunOutcome RunWithOutcome(const char* program_name,
     if (display != nullptr) {
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
-      Session session(fd, watch, std::move(display));
+      Session session(fd, watch, std::move(display), options);
       outcome = session.Run(program);
     }
   }
@@ -275,8 +301,9 @@ RunOutcome RunWithOutcome(const char* program_name,
 }  // namespace detail
 
 int RunInTerminal(const char* program_name,
-                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
-  const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program);
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+                  const TerminalOptions& options) {
+  const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program, options);
   return outcome.signal != 0 ? 128 + outcome.signal : outcome.status;
 }
 

@@ -202,6 +202,38 @@ keys Enter
 wait_for abcd
 [ "$(row 15)" = abcd ] || fail "vt100: Backspace did not edit: $(row 15)"
 
+# The PC's pace: item 9's fifteen fills (each a new letter on the screen) are seen one by one
+# over the five seconds it reports, and a key typed meanwhile waits for the report's key wait;
+# with --fast it is over at once, with the same report.
+# fills_seen: the letters of the fills seen on the page until the report is up (kept in
+# "$work/pane").
+fills_seen() {
+  seen=
+  until screen >"$work/pane" && grep -qF 'Total Time = ' "$work/pane"; do
+    letter=$(row 5 | cut -c1)
+    case $seen in *"$letter"*) ;; *) seen=$seen$letter ;; esac
+    sleep 0.05
+  done
+  echo "$seen"
+}
+start xterm-256color
+wait_for "$prompt" && keys 9 Enter
+began=$(date +%s)
+keys Space
+seen=$(fills_seen)
+took=$(($(date +%s) - began))
+[ "$took" -ge 4 ] || fail "pace: item 9 took $took s, not the PC's five"
+[ "$(printf %s "$seen" | tr -cd A-O | wc -c)" -ge 12 ] || fail "pace: fills seen: $seen"
+grep -qF 'Total Time = 511' "$work/pane" || fail "pace: item 9's report"
+wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "pace: the key typed was lost"
+tm kill-server
+run="$work/fast" && mkdir "$run"
+tmux_start "TERM=xterm-256color LANG=C.UTF-8 '$scrtest' --fast; sleep 30"
+wait_for "$prompt" && keys 9 Enter
+began=$(date +%s)
+wait_for 'Total Time = 511' || fail "fast: item 9's report"
+[ $(($(date +%s) - began)) -le 2 ] || fail "fast: item 9 took the PC's time"
+
 # The modelled clock: two timing items report the same averages in two runs, and not 0.
 averages() {
   start xterm-256color

@@ -35,6 +35,18 @@ enum ZentrelRunResult {
    at once. */
 int ZentrelRunInTerminal(const char* program_name, void (*program)(void));
 
+/* How a program runs in the terminal; all zero is the default. */
+struct ZentrelTerminalOptions {
+  /* 0: the virtual PC keeps the pace of the PC it models (its own time never runs ahead of the
+     wall clock by more than a frame, so work takes as long as it took on that PC and is seen as
+     it goes); nonzero: it runs as fast as the host can. */
+  int fast;
+};
+
+/* ZentrelRunInTerminal with `options`; a null pointer stands for the default. */
+int ZentrelRunInTerminalWith(const char* program_name, void (*program)(void),
+                             const struct ZentrelTerminalOptions* options);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,6 +7,14 @@
 
 namespace zentrel::terminal {
 
+// How a program runs in the terminal.
+struct TerminalOptions {
+  // By default the virtual PC keeps the pace of the PC it models: its own time never runs ahead
+  // of the wall clock by more than a frame, so work takes as long as it took on that PC and is
+  // seen as it goes, at the adapter's refresh. Fast, it runs as fast as the host can.
+  bool fast = false;
+};
+
 // Runs `program` on a virtual PC shown in the user's terminal and returns an exit status.
 //
 // The PC gets a colour adapter in mode 3 when the terminal has colours, else a monochrome adapter
@@ -24,6 +32,7 @@ namespace zentrel::terminal {
 // and returns 1; on a terminal that cannot address the cursor (TERM unset, unknown to terminfo, or
 // without cup) it writes a one-line reason naming TERM and returns 1, before anything is drawn.
 int RunInTerminal(const char* program_name,
-                  const std::function<void(zentrel::vpc::VirtualPc&)>& program);
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+                  const TerminalOptions& options = {});
 
 }  // namespace zentrel::terminal
