@@ -1,10 +1,14 @@
-// Draws the README's pictures of scrtest: scrtest runs in-process on a headless PC from a script
-// of keys, and the screen it shows at the end of the script is snapshotted as SVG.
+// Draws the README's pictures: scrtest runs in-process on a headless PC from a script of keys, and
+// the screen it shows at the end of the script is snapshotted as SVG; the picture of the colour
+// adapter's 16 colours is drawn with the library's own routines.
 //
 //   readme_pictures DIR          writes the pictures into DIR
 //   readme_pictures --check DIR  says which pictures in DIR differ from fresh ones (status 1)
+#include <zentrel/screenlib/attribute_look.h>
+#include <zentrel/screenlib/fill.h>
 #include <zentrel/screenlib/pc_services.h>
 #include <zentrel/screenlib/snapshot.h>
+#include <zentrel/screenlib/strings.h>
 #include <zentrel/vpc/keyboard.h>
 #include <zentrel/vpc/virtual_pc.h>
 
@@ -20,15 +24,35 @@
 
 namespace {
 
+// The 16 colours as blocks of each, with its number, name and the adapter's RGB value.
+void DrawColours(zentrel::vpc::VirtualPc&) {
+  constexpr const char* kNames[16] = {"black",     "blue",          "green",       "cyan",
+                                      "red",       "magenta",       "brown",       "light grey",
+                                      "dark grey", "light blue",    "light green", "light cyan",
+                                      "light red", "light magenta", "yellow",      "white"};
+  ColorMsg(3, 2, 0x0F, "The colour adapter's 16 colours");
+  for (uint8_t colour = 0; colour < 16; ++colour) {
+    const uint16_t column = colour < 8 ? 3 : 42;
+    const uint16_t row = 4 + colour % 8 * 2;
+    FillRowCell(column, row, 8, static_cast<uint16_t>(0xDB00 | colour));
+    char label[40];
+    std::snprintf(label, sizeof label, "%2u  %-14s %06Xh", unsigned{colour}, kNames[colour],
+                  static_cast<unsigned>(zentrel::RgbOf(colour)));
+    ColorMsg(column + 10, row, 0x07, label);
+  }
+}
+
 struct Picture {
   const char* file;
-  std::string_view keys;  // typed at scrtest's prompts, '\r' for Enter
+  std::string_view keys;                   // typed at scrtest's prompts, '\r' for Enter
+  void (*draw)(zentrel::vpc::VirtualPc&);  // instead of scrtest, when not null
 };
 
 constexpr Picture kPictures[] = {
-    {"scrtest-menu.svg", ""},
-    {"scrtest-fill-col-cell.svg", "6\r"},  // FillColCell: 80 columns, then the timing report
-    {"scrtest-frame-win.svg", "24\r"},     // FrameWin: ten nested frames behind the report
+    {"scrtest-menu.svg", "", nullptr},
+    {"scrtest-fill-col-cell.svg", "6\r", nullptr},  // FillColCell: 80 columns, then the report
+    {"scrtest-frame-win.svg", "24\r", nullptr},     // FrameWin: ten nested frames behind it
+    {"colours.svg", "", DrawColours},
 };
 
 zentrel::vpc::KeyPair KeyOf(char c) {
@@ -54,9 +78,14 @@ std::string Draw(const Picture& picture) {
   pc.keyboard().set_source(&keys);
   pc.set_time_source(SteppingClock());
   zentrel::PcServices& previous = zentrel::CurrentPcServices();
-  try {
-    scrtest::RunScrtest(pc);
-  } catch (const zentrel::vpc::EndOfInput&) {  // the script ended at the screen to draw
+  if (picture.draw != nullptr) {
+    zentrel::UsePcServices(pc);
+    picture.draw(pc);
+  } else {
+    try {
+      scrtest::RunScrtest(pc);
+    } catch (const zentrel::vpc::EndOfInput&) {  // the script ended at the screen to draw
+    }
   }
   zentrel::UsePcServices(previous);  // scrtest installed `pc`, which ends here
   return zentrel::Snapshot(ZENTREL_SNAPSHOT_SVG, pc);

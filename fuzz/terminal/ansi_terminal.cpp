@@ -222,7 +222,8 @@ void AnsiTerminal::Sgr(std::string_view parameters) {
       (p == 38 ? attributes_.foreground : attributes_.background) = n[i + 2];
       i += 2;
     } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
-      damaged_ = true;  // direct colour: not what the writer sends
+      (p == 38 ? attributes_.foreground : attributes_.background) =
+          kDirectColour | (n[i + 2] & 0xFF) << 16 | (n[i + 3] & 0xFF) << 8 | (n[i + 4] & 0xFF);
       i += 4;
     }
   }

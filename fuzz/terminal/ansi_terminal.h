@@ -11,8 +11,11 @@
 
 namespace zentrel::fuzz {
 
+// A colour given as RGB (SGR 38;2 and 48;2): this bit and 0xRRGGBB.
+inline constexpr int kDirectColour = 1 << 24;
+
 struct Attributes {
-  int foreground = -1;  // ANSI colour number; -1: the terminal's own
+  int foreground = -1;  // ANSI or palette colour number, or kDirectColour; -1: the terminal's own
   int background = -1;
   bool bold = false;
   bool underline = false;

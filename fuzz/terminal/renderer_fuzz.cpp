@@ -6,8 +6,9 @@
 // the border colour, the cursor and the terminal's size change, and each step draws. Whenever the
 // page fits, the terminal then shows the cursor where the PC has it (or hidden), the border blank
 // and alike all round, and in the rows the step changed, and in all rows at the end, every cell's
-// glyph (a blank where the attribute hides it), each cell in the colours and effects its
-// attribute stands for, and cells of one attribute alike. Whatever the size, the terminal never
+// glyph (a blank where the attribute hides it, or where it blinks and the blink is dark), each
+// cell in the colours and effects its attribute stands for (never the terminal's own blink), and
+// cells of one attribute alike. Whatever the size, the terminal never
 // scrolls and no move leaves it.
 #include <zentrel/screenlib/cp437.h>
 
@@ -90,7 +91,8 @@ class Check {
       for (int column = 0; column < screen_.columns; ++column) {
         const uint8_t* cell = &screen_.cells[(row * screen_.columns + column) * 2];
         const detail::CellLook look = detail::LookOf(screen_.adapter, cell[1]);
-        const uint8_t character = look.invisible ? 0x20 : cell[0];
+        const bool dark = look.blink && !screen_.blink_lit;
+        const uint8_t character = look.invisible || dark ? 0x20 : cell[0];
         // 40 columns: each cell two terminal columns wide, lines and blocks running on.
         const detail::GlyphPair glyphs = scale == 1
                                              ? detail::GlyphPair{zentrel::kCp437[character], U' '}
@@ -119,9 +121,8 @@ class Check {
       }
     }
     if (border && coloured() && screen_.adapter == AdapterKind::kColour) {
-      const detail::TerminalColours colours = detail::TerminalColoursOf(
-          detail::BorderLook(screen_.adapter, screen_.border), caps_.colors);
-      Require(Resolved(border->background, 0) == colours.background);
+      const detail::CellLook look = detail::BorderLook(screen_.adapter, screen_.border);
+      Require(Resolved(border->background, Expected(0)) == Expected(look.background));
     }
   }
 
@@ -138,6 +139,14 @@ class Check {
 
  private:
   bool coloured() const { return caps_.colors > 0; }
+  // What the terminal model holds for `pc_colour`: the writer's colour number at the depth the
+  // terminal takes (direct colour only where it speaks ECMA-48's sequences).
+  int Expected(uint8_t pc_colour) const {
+    const detail::ColourDepth depth =
+        detail::DepthOf(caps_.colors, caps_.rgb && caps_.setaf.starts_with("\x1b["));
+    const int number = static_cast<int>(detail::TerminalColourOf(pc_colour, depth));
+    return depth == detail::ColourDepth::kDirect ? zentrel::fuzz::kDirectColour | number : number;
+  }
   // Without the late wrap and without a way to turn automatic margins off, the bottom right
   // cell stays undrawn rather than scroll the terminal.
   bool Undrawable(int row, int column) const {
@@ -153,15 +162,14 @@ class Check {
     const auto effect = [](const std::string& capability, bool shown, bool wanted) {
       Require(capability.empty() || shown == wanted);
     };
-    effect(caps_.blink, shown.blink, look.blink);
+    Require(!shown.blink);
     if (!look.coloured) {
       effect(caps_.bold, shown.bold, look.bold);
       effect(caps_.smul, shown.underline, look.underline);
       effect(caps_.rev, shown.reverse, look.reverse);
     } else if (coloured()) {
-      const detail::TerminalColours colours = detail::TerminalColoursOf(look, caps_.colors);
-      Require(Resolved(shown.foreground, 7) == colours.foreground);
-      Require(Resolved(shown.background, 0) == colours.background);
+      Require(Resolved(shown.foreground, Expected(7)) == Expected(look.foreground));
+      Require(Resolved(shown.background, Expected(0)) == Expected(look.background));
       Require(!shown.reverse && !shown.underline);
     }
   }
@@ -187,6 +195,7 @@ detail::Capabilities TerminalOf(Input& in) {
   if (without & (1 << 12)) caps.msgr = false;
   if ((without & (1 << 13)) && caps.colors > 16) caps.colors = 16;
   if ((without & (1 << 14)) && caps.colors > 8) caps.colors = 8;
+  if (without & (1 << 15)) caps.rgb = true;  // COLORTERM says so
   return caps;
 }
 
@@ -223,6 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; step < 6 && !in.empty(); ++step) {
     uint8_t what = in.Byte();
     if (what % 32 >= 28 && ++repaints > 1) what = static_cast<uint8_t>(what & 0xE0);
+    // Blinking characters show or are dark in this step's draw.
+    screen.blink_lit = (what & 0x20) == 0;
     // The page rows to check after this step: those it changed (all of them at the end).
     int first_row = kRows;
     int last_row = -1;

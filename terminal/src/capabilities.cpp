@@ -41,7 +41,6 @@ std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type) {
   caps.setaf = StringOf("setaf");
   caps.setab = StringOf("setab");
   caps.bold = StringOf("bold");
-  caps.blink = StringOf("blink");
   caps.smul = StringOf("smul");
   caps.rmul = StringOf("rmul");
   caps.rev = StringOf("rev");
@@ -59,6 +58,9 @@ std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type) {
   caps.msgr = tigetflag("msgr") > 0;
   const int colors = NumberOf("colors");
   caps.colors = colors >= 8 && !caps.setaf.empty() && !caps.setab.empty() ? colors : 0;
+  // RGB may be a flag, a number or a string (the bits per colour); Tc is a flag.
+  caps.rgb = tigetflag("RGB") > 0 || NumberOf("RGB") > 0 || !StringOf("RGB").empty() ||
+             tigetflag("Tc") > 0;
   caps.width = NumberOf("cols");
   caps.height = NumberOf("lines");
   return caps;

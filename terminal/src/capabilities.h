@@ -30,7 +30,6 @@ struct Capabilities {
   std::string setaf;  // foreground, ANSI colour number
   std::string setab;  // background, ANSI colour number
   std::string bold;
-  std::string blink;
   std::string smul;  // underline on
   std::string rmul;  // underline off
   std::string rev;
@@ -50,6 +49,7 @@ struct Capabilities {
   bool xenl = false;  // ...only once the next character comes, so where the cursor is is unsure
   bool msgr = false;  // moving with attributes on is safe
   int colors = 0;     // 0 when the terminal cannot set colours (no setaf)
+  bool rgb = false;   // RGB or Tc, extensions: setaf and setab take direct colour too
   int width = 0;      // cols, 0 when unknown
   int height = 0;     // lines, 0 when unknown
 };

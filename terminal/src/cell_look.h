@@ -17,14 +17,18 @@ CellLook LookOf(zentrel::vpc::AdapterKind adapter, uint8_t attribute);
 // The look of the area around the page: the border colour on the colour adapter, black otherwise.
 CellLook BorderLook(zentrel::vpc::AdapterKind adapter, uint8_t border_colour);
 
-// Terminal colour numbers (ANSI order) for a coloured look. With fewer than 16 terminal colours
-// the intensity bit of the foreground becomes bold and that of the background is dropped.
-struct TerminalColours {
-  short foreground;
-  short background;
-  bool bold;
-  friend bool operator==(const TerminalColours&, const TerminalColours&) = default;
-};
-TerminalColours TerminalColoursOf(const CellLook& look, int terminal_colours);
+// How a terminal is told its colours: ANSI's 8 (intensity as bold) or 16, which show in the
+// terminal's own theme; the 256-colour palette, whose cube and greys are the same everywhere; or
+// direct colour, any RGB value.
+enum class ColourDepth { kEight, kSixteen, k256, kDirect };
+
+// The depth of a terminal with `terminal_colours` (terminfo's colors, 8 or more) that does or
+// does not take direct colour.
+ColourDepth DepthOf(int terminal_colours, bool direct);
+
+// The colour number that shows `pc_colour` (0..15) at `depth`: its ANSI number (the intensity
+// dropped at kEight), the 256-colour entry nearest the adapter's RGB value among the cube and the
+// greys (16 to 255; 0 to 15 are the theme's), or the adapter's RGB value itself as 0xRRGGBB.
+uint32_t TerminalColourOf(uint8_t pc_colour, ColourDepth depth);
 
 }  // namespace zentrel::terminal::detail

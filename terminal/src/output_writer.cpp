@@ -19,9 +19,20 @@ bool TurnsOffUnderlineAlone(const Capabilities& caps) {
 OutputWriter::OutputWriter(const Capabilities& caps)
     : caps_(caps), rmul_alone_(TurnsOffUnderlineAlone(caps)) {
   if (caps_.colors > 0) {
-    for (int colour = 0; colour < 16 && colour < caps_.colors; ++colour) {
-      setaf_[colour] = Expand(caps_.setaf, colour);
-      setab_[colour] = Expand(caps_.setab, colour);
+    // Direct colour in ECMA-48's own form, which every such terminal takes.
+    depth_ = DepthOf(caps_.colors, caps_.rgb && caps_.setaf.starts_with("\x1b["));
+    for (uint8_t colour = 0; colour < 16; ++colour) {
+      const uint32_t number = TerminalColourOf(colour, depth_);
+      if (depth_ == ColourDepth::kDirect) {
+        const std::string rgb = std::to_string(number >> 16) + ";" +
+                                std::to_string(number >> 8 & 0xFF) + ";" +
+                                std::to_string(number & 0xFF) + "m";
+        setaf_[colour] = "\x1b[38;2;" + rgb;
+        setab_[colour] = "\x1b[48;2;" + rgb;
+      } else {
+        setaf_[colour] = Expand(caps_.setaf, static_cast<int>(number));
+        setab_[colour] = Expand(caps_.setab, static_cast<int>(number));
+      }
     }
   }
   out_.reserve(8192);
@@ -67,15 +78,15 @@ void OutputWriter::Release(int row) {
 }
 
 OutputWriter::Sgr OutputWriter::SgrOf(const CellLook& look) const {
+  // Blinking is the renderer's: the character shows and hides in its colours at the adapter's
+  // rate, where a terminal's own blink has a rate of its own, or none.
   Sgr sgr;
-  sgr.blink = look.blink;
   if (look.coloured && caps_.colors > 0) {
     // Every attribute in explicit colours, grey on black too: on a themed terminal the
     // terminal's own pair would set 07h apart from its neighbours.
-    const TerminalColours colours = TerminalColoursOf(look, caps_.colors);
-    sgr.foreground = colours.foreground;
-    sgr.background = colours.background;
-    sgr.bold = colours.bold;
+    sgr.foreground = look.foreground;
+    sgr.background = look.background;
+    sgr.bold = depth_ == ColourDepth::kEight && (look.foreground & 8) != 0;
   } else if (look.coloured) {
     sgr.bold = (look.foreground & 8) != 0;
     sgr.reverse = (look.background & 7) > (look.foreground & 7);
@@ -90,9 +101,8 @@ OutputWriter::Sgr OutputWriter::SgrOf(const CellLook& look) const {
 void OutputWriter::SetSgr(const Sgr& want) {
   if (sgr_ == want) return;
   Sgr now = sgr_.value_or(Sgr{});
-  // Terminfo has no way to turn bold, blink or reverse off alone; sgr0 turns everything off.
-  const bool reset = !sgr_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
-                     (now.reverse && !want.reverse) ||
+  // Terminfo has no way to turn bold or reverse off alone; sgr0 turns everything off.
+  const bool reset = !sgr_ || (now.bold && !want.bold) || (now.reverse && !want.reverse) ||
                      (now.underline && !want.underline && !rmul_alone_) ||
                      (now.foreground >= 0 && want.foreground < 0 && caps_.op.empty());
   if (reset) {
@@ -107,14 +117,13 @@ void OutputWriter::SetSgr(const Sgr& want) {
     if (want.background != now.background) out_ += setab_[want.background];
   }
   if (want.bold && !now.bold) out_ += caps_.bold;
-  if (want.blink && !now.blink) out_ += caps_.blink;
   if (want.underline && !now.underline) out_ += caps_.smul;
   if (want.reverse && !now.reverse) out_ += caps_.rev;
   sgr_ = want;
 }
 
 void OutputWriter::MoveTo(int row, int column) {
-  if (!caps_.msgr && sgr_ && (sgr_->bold || sgr_->underline || sgr_->reverse || sgr_->blink)) {
+  if (!caps_.msgr && sgr_ && (sgr_->bold || sgr_->underline || sgr_->reverse)) {
     // This terminal may smear attributes (colours aside) along a move.
     out_ += caps_.sgr0;
     sgr_ = Sgr{};

@@ -1,6 +1,8 @@
 // The bytes that take a terminal from what it shows to what the renderer puts: a move only where
 // the cursor is not already, an attribute change only where the attributes differ, glyphs in
 // UTF-8. It knows the terminal only by its capabilities, so tests read its bytes without one.
+// Colours are the colour adapter's own where the terminal takes direct colour (its RGB values),
+// the nearest of the 256-colour palette where it has that, else the terminal's 16 or 8.
 #pragma once
 
 #include <array>
@@ -48,12 +50,11 @@ class OutputWriter {
  private:
   // Attributes as the terminal has them.
   struct Sgr {
-    short foreground = -1;  // ANSI colour number; -1 for both: the terminal's own colours
+    short foreground = -1;  // PC colour number; -1 for both: the terminal's own colours
     short background = -1;
     bool bold = false;
     bool underline = false;
     bool reverse = false;
-    bool blink = false;
     friend bool operator==(const Sgr&, const Sgr&) = default;
   };
 
@@ -65,7 +66,9 @@ class OutputWriter {
 
   Capabilities caps_;
   bool rmul_alone_;  // rmul turns underline off and leaves the other attributes on
-  std::array<std::string, 16> setaf_;  // expanded once: the only colours cells use
+  ColourDepth depth_ = ColourDepth::kEight;
+  // The adapter's 16 colours, expanded once: the only colours cells use.
+  std::array<std::string, 16> setaf_;
   std::array<std::string, 16> setab_;
   int width_ = 80;
   int height_ = 24;

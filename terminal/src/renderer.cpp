@@ -21,11 +21,14 @@ constexpr char32_t kMoreLeft = U'◄';
 constexpr char32_t kMoreRight = U'►';
 constexpr uint8_t kMarkerAttribute = 0x70;
 
+bool BlankGlyph(uint8_t character) {
+  return character == 0x00 || character == 0x20 || character == 0xFF;
+}
+
 // Whether a cell shows anything at all: a glyph that is not blank, or a lit background.
 bool ShowsSomething(const CellLook& look, uint8_t character) {
   const bool lit = look.coloured ? look.background != 0 : look.reverse;
-  const bool blank = look.invisible || character == 0x00 || character == 0x20 || character == 0xFF;
-  return lit || !blank;
+  return lit || !(look.invisible || BlankGlyph(character));
 }
 
 }  // namespace
@@ -74,7 +77,29 @@ Renderer::Viewport Renderer::Follow(const ShownScreen& screen, TerminalSize size
   return view;
 }
 
-bool Renderer::Draw(const ShownScreen& screen) {
+std::span<const uint8_t> Renderer::SeenCells(const ShownScreen& screen) {
+  if (screen.blink_lit) return screen.cells;
+  seen_.assign(screen.cells.begin(), screen.cells.end());
+  for (size_t at = 0; at < seen_.size(); at += 2) {
+    if ((seen_[at + 1] & 0x80) != 0) seen_[at] = ' ';
+  }
+  return seen_;
+}
+
+bool Renderer::ViewBlinks(const ShownScreen& screen) const {
+  for (int row = view_.top; row < view_.top + view_.rows; ++row) {
+    const uint8_t* cell = screen.cells.data() + (row * screen.columns + view_.left) * 2;
+    for (int column = 0; column < view_.cells; ++column, cell += 2) {
+      if ((cell[1] & 0x80) == 0) continue;
+      if (LookOf(screen.adapter, cell[1]).blink && !BlankGlyph(cell[0])) return true;
+    }
+  }
+  return false;
+}
+
+bool Renderer::Draw(const ShownScreen& shown) {
+  ShownScreen screen = shown;
+  screen.cells = SeenCells(shown);
   const TerminalSize size = display_.Size();
   const int scale = CellWidth(screen.columns);
   const TerminalSize page = {kRows, screen.columns * scale};
@@ -107,6 +132,7 @@ bool Renderer::Draw(const ShownScreen& screen) {
 
   bool drew = full;
   const int rows_changed = shadow_.Update(screen.cells, screen.columns, damage_);
+  if (full || rows_changed > 0) blinks_ = ViewBlinks(shown);
   for (int i = 0; i < rows_changed; ++i) {
     const RowDamage& run = damage_[i];
     if (run.row < view.top || run.row >= view.top + view.rows) continue;
@@ -234,6 +260,7 @@ void Renderer::DrawTooSmall(TerminalSize size) {
   display_.Flush();
   valid_ = true;
   too_small_ = true;
+  blinks_ = false;
   size_ = size;
   cursor_shape_ = CursorShape::kHidden;
   cursor_row_ = cursor_column_ = -1;

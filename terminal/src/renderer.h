@@ -25,7 +25,13 @@ struct ShownScreen {
   int cursor_column = 0;
   uint8_t cursor_start = 6;
   uint8_t cursor_end = 7;
+  // Characters with attribute bit 7 show (the first 16 frames of every 32) or are hidden in
+  // their colours.
+  bool blink_lit = true;
 };
+
+// Whether blinking characters show in `frame` of the adapter's refresh: they blink every 16.
+inline bool BlinkLitIn(uint64_t frame) { return frame / 16 % 2 == 0; }
 
 ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc);
 
@@ -47,6 +53,9 @@ class Renderer {
   // Draws what changed since the last draw; sends nothing when nothing did. Returns whether it
   // sent anything.
   bool Draw(const ShownScreen& screen);
+  // The part of the page on the terminal, as of the last Draw, has a blinking character that
+  // shows something: a glyph that is not blank.
+  bool blinks() const { return blinks_; }
   // The next Draw repaints the whole terminal (after a resize or a resume).
   void Invalidate();
 
@@ -77,6 +86,9 @@ class Renderer {
   };
 
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
+  // `screen`'s cells as the terminal is to show them: blinking characters hidden when not lit.
+  std::span<const uint8_t> SeenCells(const ShownScreen& screen);
+  bool ViewBlinks(const ShownScreen& screen) const;
   void DrawCell(const ShownScreen& screen, int row, int column);
   std::vector<Marker> Markers() const;
   void DrawMarkers(zentrel::vpc::AdapterKind adapter);
@@ -86,6 +98,8 @@ class Renderer {
 
   Display& display_;
   ScreenShadow shadow_;
+  std::vector<uint8_t> seen_;  // the cells with blinking characters hidden
+  bool blinks_ = false;
   Damage damage_{};
   bool valid_ = false;
   bool too_small_ = false;

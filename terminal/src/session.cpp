@@ -61,6 +61,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
     pc_->set_front_end(this);
+    started_ = Clock::now();
     Draw();
     pacer_.Start(pc_->cycles(), Clock::now());
     try {
@@ -104,9 +105,11 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   std::optional<zentrel::KeyPair> NextKey() override {
     zentrel::KeyPair key{};
     while (!hung_up_) {
-      // While the terminal is too small to show anything, keys wait: none acts unseen.
-      const TtyInput::Event event = renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd())
-                                                          : input_.Wait(watch_.wake_fd(), key);
+      // While the terminal is too small to show anything, keys wait: none acts unseen. While a
+      // blinking character is in view, the wait ends when it next shows or hides.
+      const TtyInput::Event event = renderer_.too_small()
+                                        ? input_.WaitWithoutKeys(watch_.wake_fd())
+                                        : input_.Wait(watch_.wake_fd(), key, BlinkWaitMs());
       switch (event) {
         case TtyInput::Event::kKey:
           return key;
@@ -116,7 +119,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         case TtyInput::Event::kEnd:
           InputEnded();
           break;
-        case TtyInput::Event::kNone:
+        case TtyInput::Event::kNone:  // the blink's time came
+          Draw();
           break;
       }
     }
@@ -171,9 +175,24 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     ppoll(&wake, 1, &timeout, nullptr);
   }
 
+  // Frames of the adapter's refresh since the start, on the wall clock, for the blink.
+  uint64_t FrameNow() const { return static_cast<uint64_t>((Clock::now() - started_) / frame_); }
+
+  // Milliseconds until blinking characters next show or hide; -1 (no end) when none is in view.
+  int BlinkWaitMs() const {
+    if (!renderer_.blinks()) return -1;
+    const uint64_t next = (FrameNow() / 16 + 1) * 16;
+    const Clock::time_point at = started_ + frame_ * static_cast<int64_t>(next);
+    return static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count());
+  }
+
   void Draw() {
     const Clock::time_point start = Clock::now();
-    renderer_.Draw(detail::ShownScreenOf(*pc_));
+    detail::ShownScreen screen = detail::ShownScreenOf(*pc_);
+    // The screen left behind for good shows every character.
+    screen.blink_lit = left_ || detail::BlinkLitIn(FrameNow());
+    renderer_.Draw(screen);
     key_since_draw_ = false;
     last_draw_ = Clock::now();
     drawing_ += last_draw_ - start;
@@ -240,6 +259,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   uint64_t frame_cycles_;
   Clock::duration frame_;
   uint64_t next_look_ = 0;  // the PC's time at which Activity next reads the clock
+  Clock::time_point started_{};
   Clock::time_point last_draw_{};
   bool key_since_draw_ = false;  // a look found a key after the last draw
   std::chrono::nanoseconds drawing_{};

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "tty_modes.h"
 
@@ -16,11 +18,17 @@ constexpr int kWriteStallMs = 1000;
 
 }  // namespace
 
+bool TakesDirectColour(const char* colorterm) {
+  const std::string_view value = colorterm != nullptr ? colorterm : "";
+  return value == "truecolor" || value == "24bit";
+}
+
 std::unique_ptr<TerminfoDisplay> TerminfoDisplay::Open(int fd, const char* term_type) {
   termios shell_modes{};
   if (tcgetattr(fd, &shell_modes) != 0) return nullptr;
-  const std::optional<Capabilities> caps = LoadCapabilities(fd, term_type);
+  std::optional<Capabilities> caps = LoadCapabilities(fd, term_type);
   if (!caps) return nullptr;
+  caps->rgb = caps->rgb || TakesDirectColour(std::getenv("COLORTERM"));
   std::unique_ptr<TerminfoDisplay> display(new TerminfoDisplay(fd, *caps, shell_modes));
   display->Resize();
   return display;

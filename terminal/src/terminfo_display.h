@@ -13,11 +13,16 @@
 
 namespace zentrel::terminal::detail {
 
+// Whether the COLORTERM variable's `colorterm` (may be null) says the terminal takes direct
+// colour, whatever its terminfo entry says: "truecolor" or "24bit".
+bool TakesDirectColour(const char* colorterm);
+
 class TerminfoDisplay final : public Display {
  public:
   // Loads terminfo for the terminal open at `fd` (not taken over) as type `term_type` (nullptr:
-  // $TERM) and notes the terminal's modes; the terminal itself is left alone until Start. Nothing
-  // when terminfo does not know the terminal or `fd` is no terminal. One display at a time.
+  // $TERM), with direct colour where COLORTERM says so, and notes the terminal's modes; the
+  // terminal itself is left alone until Start. Nothing when terminfo does not know the terminal or
+  // `fd` is no terminal. One display at a time.
   static std::unique_ptr<TerminfoDisplay> Open(int fd, const char* term_type);
   // Gives the terminal back as Leave does, but with the cursor where it is, unless Leave did.
   ~TerminfoDisplay() override;

@@ -74,19 +74,28 @@ int TtyInput::EscapeWaitMs() const {
   return kEscapeWaitMs;
 }
 
-TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key) {
+TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
     if (const std::optional<KeyPair> next = decoder_.Next()) {
       key = *next;
       return Event::kKey;
     }
+    int wait_ms = decoder_.Pending() ? EscapeWaitMs() : -1;
+    if (limit_ms >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return Event::kNone;
+      if (wait_ms < 0 || left.count() < wait_ms) wait_ms = static_cast<int>(left.count());
+    }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-    const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, decoder_.Pending() ? EscapeWaitMs() : -1);
+    const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, wait_ms);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return Event::kEnd;
     }
     if (ready == 0) {
+      if (limit_ms >= 0 && Clock::now() >= deadline) return Event::kNone;
       decoder_.Flush();
       continue;
     }

@@ -41,8 +41,8 @@ class TtyInput {
   void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
 
   // Blocks until a key is decoded (stored in `key`), `wake_fd` becomes readable, or input ends
-  // for good (the terminal closed).
-  Event Wait(int wake_fd, KeyPair& key);
+  // for good (the terminal closed). With a limit, kNone after it.
+  Event Wait(int wake_fd, KeyPair& key, int limit_ms = -1);
   // Blocks until `wake_fd` becomes readable or the terminal closes, reading no keys: what is
   // typed meanwhile waits in the terminal for the next Wait. With a limit, kNone after it.
   Event WaitWithoutKeys(int wake_fd, int limit_ms = -1);

@@ -33,7 +33,6 @@ Capabilities Xterm() {
   caps.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   caps.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   caps.bold = "\x1b[1m";
-  caps.blink = "\x1b[5m";
   caps.smul = "\x1b[4m";
   caps.rmul = "\x1b[24m";
   caps.rev = "\x1b[7m";
@@ -68,7 +67,7 @@ TEST(OutputWriter, OneChangedCellIsAMoveTheGlyphAndTheCursorBack) {
   writer.Sent();
   writer.Put(12, 40, U'A', kGrey);
   writer.PlaceCursor(5, 7, CursorShape::kUnderline);
-  EXPECT_EQ(writer.bytes(), "\x1b[13;41H\x1b[37m\x1b[40mA\x1b[6;8H");
+  EXPECT_EQ(writer.bytes(), "\x1b[13;41H\x1b[38;5;248m\x1b[48;5;16mA\x1b[6;8H");
   writer.Sent();
   writer.PlaceCursor(5, 7, CursorShape::kUnderline);  // already there, already that shape
   EXPECT_EQ(writer.bytes(), "");
@@ -137,7 +136,8 @@ TEST(OutputWriter, AWholeScreenInOneLookIsOneMoveAndTheGlyphs) {
     for (int column = 0; column < 80; ++column) writer.Put(row, column, U'A', kWhiteOnBlue);
   }
   writer.PlaceCursor(5, 7, CursorShape::kUnderline);
-  EXPECT_EQ(writer.bytes(), "\x1b[H\x1b[97m\x1b[44m" + std::string(2000, 'A') + "\x1b[6;8H");
+  EXPECT_EQ(writer.bytes(),
+            "\x1b[H\x1b[38;5;231m\x1b[48;5;19m" + std::string(2000, 'A') + "\x1b[6;8H");
 }
 
 TEST(OutputWriter, AttributesChangeOnlyWhereTheyDiffer) {
@@ -147,12 +147,11 @@ TEST(OutputWriter, AttributesChangeOnlyWhereTheyDiffer) {
   };
   const Case cases[] = {
       {0x1F, 0x1F, ""},
-      {0x1F, 0x1E, "\x1b[93m"},                      // the foreground alone
-      {0x1F, 0x2F, "\x1b[42m"},                      // the background alone
-      {0x1F, 0x07, "\x1b[37m\x1b[40m"},              // grey on black in explicit colours too
-      {0x07, 0x87, "\x1b[5m"},                       // blink added
-      {0x87, 0x07, "\x1b(B\x1b[m\x1b[37m\x1b[40m"},  // blink off: everything off
-      {0x9F, 0x1F, "\x1b(B\x1b[m\x1b[97m\x1b[44m"},
+      {0x1F, 0x1E, "\x1b[38;5;227m"},               // the foreground alone
+      {0x1F, 0x2F, "\x1b[48;5;34m"},                // the background alone
+      {0x1F, 0x07, "\x1b[38;5;248m\x1b[48;5;16m"},  // grey on black in explicit colours too
+      {0x07, 0x87, ""},  // blink is the front end's own: the same colours
+      {0x9F, 0x1F, ""},
   };
   for (const Case& c : cases) {
     OutputWriter writer = Cleared(Xterm());
@@ -161,6 +160,28 @@ TEST(OutputWriter, AttributesChangeOnlyWhereTheyDiffer) {
     writer.Put(0, 1, U'b', LookOf(AdapterKind::kColour, c.to));
     EXPECT_EQ(writer.bytes(), std::string(c.bytes) + "b")
         << std::hex << int{c.from} << "->" << int{c.to};
+  }
+}
+
+TEST(OutputWriter, BrownOnBlueAtEachColourDepth) {
+  struct Case {
+    int colors;
+    bool rgb;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {16777216, true, "\x1b[38;2;170;85;0m\x1b[48;2;0;0;170m"},  // the adapter's own
+      {256, true, "\x1b[38;2;170;85;0m\x1b[48;2;0;0;170m"},       // Tc on a 256-colour entry
+      {256, false, "\x1b[38;5;130m\x1b[48;5;19m"},                // the nearest of the palette
+      {16, false, "\x1b[33m\x1b[44m"},                            // the theme's yellow
+  };
+  for (const Case& c : cases) {
+    Capabilities caps = Xterm();
+    caps.colors = c.colors;
+    caps.rgb = c.rgb;
+    OutputWriter writer = Cleared(caps);
+    writer.Put(0, 0, U'a', LookOf(AdapterKind::kColour, 0x16));
+    EXPECT_EQ(writer.bytes(), std::string(c.bytes) + "a") << c.colors << (c.rgb ? " RGB" : "");
   }
 }
 
@@ -202,9 +223,9 @@ TEST(OutputWriter, TheBottomRightCellNeverScrolls) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"late wrap: written as any other", true, true, "\x1b[25;80H\x1b[37m\x1b[40mZ"},
+      {"late wrap: written as any other", true, true, "\x1b[25;80H\x1b[38;5;248m\x1b[48;5;16mZ"},
       {"margins switched off around it", false, true,
-       "\x1b[25;80H\x1b[37m\x1b[40m\x1b[?7lZ\x1b[?7h"},
+       "\x1b[25;80H\x1b[38;5;248m\x1b[48;5;16m\x1b[?7lZ\x1b[?7h"},
       {"neither: left undrawn", false, false, ""},
   };
   for (const Case& c : cases) {

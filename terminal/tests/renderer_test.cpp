@@ -32,14 +32,32 @@ TEST(CellLook, ColourAdapterInThePcsOrder) {
   EXPECT_EQ(look.foreground, 0x0E);
   EXPECT_EQ(look.background, 0x01);
   EXPECT_TRUE(look.blink);
-  // PC blue 1 is ANSI 4, PC yellow (brown + intensity) is ANSI bright yellow 11.
-  EXPECT_EQ(TerminalColoursOf(look, 256), (TerminalColours{11, 4, false}));
-  EXPECT_EQ(TerminalColoursOf(look, 8), (TerminalColours{3, 4, true}));
-  const short ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (uint8_t pc = 0; pc < 8; ++pc) {
-    EXPECT_EQ(TerminalColoursOf(LookOf(AdapterKind::kColour, pc), 16).foreground, ansi_of_pc[pc]);
-  }
   EXPECT_EQ(BorderLook(AdapterKind::kColour, 0x0C).background, 0x0C);
+}
+
+TEST(CellLook, TheAdaptersColoursAtEachDepth) {
+  struct Case {
+    uint32_t eight, sixteen, palette, rgb;
+  };
+  // PC order (blue 1, green 2, red 4) against ANSI's; brown is not dark yellow; the palette
+  // entries are the nearest in its cube and greys.
+  const Case cases[16] = {
+      {0, 0, 16, 0x000000},  {4, 4, 19, 0x0000AA},   {2, 2, 34, 0x00AA00},   {6, 6, 37, 0x00AAAA},
+      {1, 1, 124, 0xAA0000}, {5, 5, 127, 0xAA00AA},  {3, 3, 130, 0xAA5500},  {7, 7, 248, 0xAAAAAA},
+      {0, 8, 240, 0x555555}, {4, 12, 63, 0x5555FF},  {2, 10, 83, 0x55FF55},  {6, 14, 87, 0x55FFFF},
+      {1, 9, 203, 0xFF5555}, {5, 13, 207, 0xFF55FF}, {3, 11, 227, 0xFFFF55}, {7, 15, 231, 0xFFFFFF},
+  };
+  for (uint8_t pc = 0; pc < 16; ++pc) {
+    EXPECT_EQ(TerminalColourOf(pc, ColourDepth::kEight), cases[pc].eight) << int{pc};
+    EXPECT_EQ(TerminalColourOf(pc, ColourDepth::kSixteen), cases[pc].sixteen) << int{pc};
+    EXPECT_EQ(TerminalColourOf(pc, ColourDepth::k256), cases[pc].palette) << int{pc};
+    EXPECT_EQ(TerminalColourOf(pc, ColourDepth::kDirect), cases[pc].rgb) << int{pc};
+  }
+  EXPECT_EQ(DepthOf(8, false), ColourDepth::kEight);
+  EXPECT_EQ(DepthOf(16, false), ColourDepth::kSixteen);
+  EXPECT_EQ(DepthOf(256, false), ColourDepth::k256);
+  EXPECT_EQ(DepthOf(256, true), ColourDepth::kDirect);
+  EXPECT_EQ(DepthOf(8, true), ColourDepth::kDirect);
 }
 
 TEST(CellLook, MonochromeAsTheDisplayShowsIt) {
@@ -294,6 +312,38 @@ TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   EXPECT_EQ(rows_in_use(), 21);
   pc_.SetBorderColor(0x01);
   EXPECT_EQ(rows_in_use(), 30);
+}
+
+TEST_F(RendererTest, BlinkingCharactersShowAndHideInTheirColours) {
+  EXPECT_TRUE(BlinkLitIn(0));
+  EXPECT_TRUE(BlinkLitIn(15));
+  EXPECT_FALSE(BlinkLitIn(16));
+  EXPECT_TRUE(BlinkLitIn(32));
+  Poke(3, 4, 'B', 0x9E);  // blinking yellow on blue
+  Poke(3, 5, ' ', 0x9E);  // blinks, but shows the same either way
+  Draw();
+  EXPECT_EQ(display_.Row(3)[4], U'B');
+  EXPECT_TRUE(renderer_.blinks());
+  ShownScreen hidden = ShownScreenOf(pc_);
+  hidden.blink_lit = false;
+  display_.puts = 0;
+  renderer_.Draw(hidden);
+  EXPECT_EQ(display_.puts, 1);
+  EXPECT_EQ(display_.Row(3)[4], U' ');
+  EXPECT_EQ(display_.LookAt(3, 4), LookOf(AdapterKind::kColour, 0x9E));
+  Draw();
+  EXPECT_EQ(display_.Row(3)[4], U'B');
+
+  Poke(3, 4, ' ', 0x9E);  // nothing left that blinks to be seen: key waits need not wake
+  Draw();
+  EXPECT_FALSE(renderer_.blinks());
+  display_.SetSize({20, 80});
+  Poke(22, 0, 'b', 0x87);  // below the part on the terminal
+  Draw();
+  EXPECT_FALSE(renderer_.blinks());
+  pc_.SetCursorPlace(0, {22, 0});
+  Draw();
+  EXPECT_TRUE(renderer_.blinks());
 }
 
 TEST_F(RendererTest, MonochromeHidesInvisibleCharactersAndGraphicsShowConsoleText) {

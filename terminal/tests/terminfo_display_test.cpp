@@ -31,6 +31,7 @@ class TerminfoDisplayTest : public ::testing::Test {
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     ASSERT_EQ(tcgetattr(slave_, &shell_), 0);
+    unsetenv("COLORTERM");  // the entry alone decides, unless a test says otherwise
     display_ = TerminfoDisplay::Open(slave_, "xterm-256color");
     if (display_ == nullptr) GTEST_SKIP() << "no terminfo entry for xterm-256color";
   }
@@ -85,7 +86,8 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   Renderer renderer(*display_);
   renderer.Draw(ShownScreenOf(pc));
   const std::string first = Received();
-  EXPECT_TRUE(first.starts_with("\x1b[?1h\x1b=\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[37m\x1b[40mQ"))
+  EXPECT_TRUE(
+      first.starts_with("\x1b[?1h\x1b=\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[38;5;248m\x1b[48;5;16mQ"))
       << first.substr(0, 40);
 
   winsize size{};
@@ -123,6 +125,30 @@ TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
   pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
   renderer.Draw(ShownScreenOf(pc));
   EXPECT_EQ(Received().find("\x1b[8;"), std::string::npos);
+}
+
+TEST_F(TerminfoDisplayTest, ColortermTruecolorOr24bitGivesTheAdaptersOwnColours) {
+  EXPECT_TRUE(TakesDirectColour("truecolor"));
+  EXPECT_TRUE(TakesDirectColour("24bit"));
+  EXPECT_FALSE(TakesDirectColour("yes"));
+  EXPECT_FALSE(TakesDirectColour(nullptr));
+  display_.reset();
+  setenv("COLORTERM", "truecolor", 1);
+  display_ = TerminfoDisplay::Open(slave_, "xterm-256color");
+  unsetenv("COLORTERM");
+  ASSERT_NE(display_, nullptr);
+  display_->Start();
+  display_->Put(0, 0, U'b', LookOf(zentrel::vpc::AdapterKind::kColour, 0x06));
+  display_->Flush();
+  EXPECT_TRUE(Received().ends_with("\x1b[38;2;170;85;0m\x1b[48;2;0;0;0mb"));
+
+  display_.reset();  // an entry with the RGB flag says so itself
+  display_ = TerminfoDisplay::Open(slave_, "xterm-direct");
+  if (display_ == nullptr) GTEST_SKIP() << "no terminfo entry for xterm-direct";
+  display_->Start();
+  display_->Put(0, 0, U'b', LookOf(zentrel::vpc::AdapterKind::kColour, 0x06));
+  display_->Flush();
+  EXPECT_TRUE(Received().ends_with("\x1b[38;2;170;85;0m\x1b[48;2;0;0;0mb"));
 }
 
 TEST(TerminfoDisplay, RefusesWhatIsNoTerminalOrAnUnknownType) {

@@ -111,10 +111,16 @@ wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
 if screen_styled | grep -qE '\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; then
   fail "monochrome: colours drawn"
 fi
+# Cyan is the palette's nearest to the adapter's 00AAAAh with 256 colours, the adapter's own
+# with direct colour.
 start xterm-256color
 wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
-screen_styled | grep -qE '\[([0-9;]*;)?(46|48;5;6|48;2;0;170;170)(;[0-9;]*)?m' ||
-  fail "colour: the report box is not on cyan"
+screen_styled | grep -qE '\[([0-9;]*;)?48;5;37(;[0-9;]*)?m' ||
+  fail "colour: the report box is not on the palette's cyan"
+start 'xterm-256color COLORTERM=truecolor'
+wait_for "$prompt" && keys 11 Enter && wait_for 'Press any key'
+screen_styled | grep -qE '\[([0-9;]*;)?48;2;0;170;170(;[0-9;]*)?m' ||
+  fail "direct colour: the report box is not on the adapter's cyan"
 
 # Each ending signal while item 9's report waits over a full page: the status of that signal, the
 # screen kept, and the shell's next lines (its note of the signal, its prompt) below the page's
@@ -233,6 +239,27 @@ wait_for "$prompt" && keys 9 Enter
 began=$(date +%s)
 wait_for 'Total Time = 511' || fail "fast: item 9's report"
 [ $(($(date +%s) - began)) -le 2 ] || fail "fast: item 9 took the PC's time"
+
+# Blinking at the adapter's rate: the report's "Press any key" line (attribute 90h) shows and
+# hides every 16 frames, about a quarter of a second each, while the program waits for a key;
+# the menu, with nothing that blinks, waits without using the processor.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$(cat "$run/pid")/stat"; }
+start xterm-256color
+wait_for "$prompt"
+before=$(cpu_ticks)
+sleep 2
+[ $(($(cpu_ticks) - before)) -le 3 ] || fail "blink: the menu's key wait used the processor"
+keys 24 Enter
+wait_for 'Press any key' || fail "blink: no report for item 24"
+phases=
+for i in $(seq 24); do
+  if screen | grep -qF 'Press any key'; then phases=${phases}1; else phases=${phases}0; fi
+  sleep 0.05
+done
+# 24 looks 50 ms apart: at least two changes, and neither phase longer than 8 looks.
+changes=$(printf %s "$phases" | sed 's/\(.\)\1*/x/g' | tr -d '\n' | wc -c)
+[ "$changes" -ge 3 ] && ! printf %s "$phases" | grep -qE '0{9}|1{9}' ||
+  fail "blink: the report's key line over 1.2 s: $phases"
 
 # The modelled clock: two timing items report the same averages in two runs, and not 0.
 averages() {
