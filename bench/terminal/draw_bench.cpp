@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "ratio_report.h"
@@ -144,9 +143,6 @@ int main(int argc, char** argv) {
   report.CounterLimit("BM_WholeScreenOfText", "bytes", 2050);
   report.Limit("BM_WholeScreenOfText", 1e6);
   report.CounterLimit("BM_NothingChanged", "bytes", 0);
-  const int status = report.Run(argc, argv);
-  std::printf(
-      "\nreference (another runtime's video unit), bytes: one changed cell 38, whole screen"
-      " of text about 2,100, nothing changed 21\n");
-  return status;
+  // The same updates beside another runtime's video unit: terminal_draw_vs_peer.
+  return report.Run(argc, argv);
 }

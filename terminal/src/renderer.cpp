@@ -86,12 +86,11 @@ std::span<const uint8_t> Renderer::SeenCells(const ShownScreen& screen) {
   return seen_;
 }
 
-bool Renderer::ViewBlinks(const ShownScreen& screen) const {
-  for (int row = view_.top; row < view_.top + view_.rows; ++row) {
-    const uint8_t* cell = screen.cells.data() + (row * screen.columns + view_.left) * 2;
-    for (int column = 0; column < view_.cells; ++column, cell += 2) {
-      if ((cell[1] & 0x80) == 0) continue;
-      if (LookOf(screen.adapter, cell[1]).blink && !BlankGlyph(cell[0])) return true;
+bool Renderer::RowBlinks(const ShownScreen& screen, int row) const {
+  const uint8_t* cell = screen.cells.data() + (row * screen.columns + view_.left) * 2;
+  for (int column = 0; column < view_.cells; ++column, cell += 2) {
+    if ((cell[1] & 0x80) != 0 && LookOf(screen.adapter, cell[1]).blink && !BlankGlyph(cell[0])) {
+      return true;
     }
   }
   return false;
@@ -132,7 +131,21 @@ bool Renderer::Draw(const ShownScreen& shown) {
 
   bool drew = full;
   const int rows_changed = shadow_.Update(screen.cells, screen.columns, damage_);
-  if (full || rows_changed > 0) blinks_ = ViewBlinks(shown);
+  // Which rows blink, from the cells themselves: while the blink is dark, a blinking character
+  // that changes leaves no damage, so then every row is looked at.
+  if (full || !shown.blink_lit) {
+    for (int row = view.top; row < view.top + view.rows; ++row) {
+      row_blinks_[row] = RowBlinks(shown, row);
+    }
+  } else {
+    for (int i = 0; i < rows_changed; ++i) {
+      if (damage_[i].row >= view.top && damage_[i].row < view.top + view.rows) {
+        row_blinks_[damage_[i].row] = RowBlinks(shown, damage_[i].row);
+      }
+    }
+  }
+  blinks_ = std::any_of(row_blinks_.begin() + view.top, row_blinks_.begin() + view.top + view.rows,
+                        [](bool b) { return b; });
   for (int i = 0; i < rows_changed; ++i) {
     const RowDamage& run = damage_[i];
     if (run.row < view.top || run.row >= view.top + view.rows) continue;

@@ -6,6 +6,7 @@
 
 #include <zentrel/vpc/virtual_pc.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -88,7 +89,8 @@ class Renderer {
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
   // `screen`'s cells as the terminal is to show them: blinking characters hidden when not lit.
   std::span<const uint8_t> SeenCells(const ShownScreen& screen);
-  bool ViewBlinks(const ShownScreen& screen) const;
+  // Whether the part of page row `row` on the terminal has a blinking character that shows.
+  bool RowBlinks(const ShownScreen& screen, int row) const;
   void DrawCell(const ShownScreen& screen, int row, int column);
   std::vector<Marker> Markers() const;
   void DrawMarkers(zentrel::vpc::AdapterKind adapter);
@@ -98,7 +100,8 @@ class Renderer {
 
   Display& display_;
   ScreenShadow shadow_;
-  std::vector<uint8_t> seen_;  // the cells with blinking characters hidden
+  std::vector<uint8_t> seen_;                           // the cells with blinking characters hidden
+  std::array<bool, zentrel::vpc::kRows> row_blinks_{};  // as of the last Draw, rows in view
   bool blinks_ = false;
   Damage damage_{};
   bool valid_ = false;

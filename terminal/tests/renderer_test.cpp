@@ -337,6 +337,11 @@ TEST_F(RendererTest, BlinkingCharactersShowAndHideInTheirColours) {
   Poke(3, 4, ' ', 0x9E);  // nothing left that blinks to be seen: key waits need not wake
   Draw();
   EXPECT_FALSE(renderer_.blinks());
+  Poke(3, 4, 'x', 0x9E);  // written while dark: nothing to draw, but it blinks from now on
+  renderer_.Draw(hidden);
+  EXPECT_TRUE(renderer_.blinks());
+  Poke(3, 4, ' ', 0x9E);
+  Draw();
   display_.SetSize({20, 80});
   Poke(22, 0, 'b', 0x87);  // below the part on the terminal
   Draw();

@@ -1,0 +1,221 @@
+// The front end beside the Free Pascal video unit, in the same harness: each side is a child
+// process whose controlling terminal is a fresh pseudo-terminal of 80 x 25 (xterm-256color), makes
+// the same updates (one changed cell; every cell changed) and reports the processor time of the
+// updates alone, its kernel work in writing to the terminal included. The harness drains the
+// terminal and counts the bytes. The sides alternate round by round; the figure is the median
+// of the per-round ratios. Bytes per update are exact: the difference between runs of N and 2N.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paired_rounds.h"
+#include "renderer.h"
+#include "terminfo_display.h"
+
+namespace {
+
+using zentrel::terminal::detail::Renderer;
+using zentrel::terminal::detail::ShownScreenOf;
+using zentrel::terminal::detail::TerminfoDisplay;
+
+constexpr int kReportFd = 3;
+
+enum class Update { kOneCell, kWholeScreen };
+
+struct Run {
+  double cpu_ns = 0;  // as the side measured it
+  size_t bytes = 0;   // the terminal received, start and end included
+};
+
+double ProcessCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// The front end's side, in the child: the terminal on descriptor 0.
+[[noreturn]] void FrontEndSide(Update update, int count) {
+  std::unique_ptr<TerminfoDisplay> display = TerminfoDisplay::Open(0, "xterm-256color");
+  if (display == nullptr) _exit(2);
+  display->Start();
+  zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
+  Renderer renderer(*display);
+  pc.SetCursorPlace(0, {5, 7});
+  renderer.Draw(ShownScreenOf(pc));
+  uint8_t* page = pc.VideoMemory().data() + pc.ShownPageOffset();
+  const double start = ProcessCpuNs();
+  for (int n = 1; n <= count; ++n) {
+    if (update == Update::kOneCell) {
+      page[(12 * 80 + 40) * 2] = n % 2 != 0 ? 'B' : 'A';
+    } else {
+      // Every character differs from the last screen and from its neighbours.
+      const char base = n % 2 != 0 ? 'a' : 'A';
+      for (int cell = 0; cell < 2000; ++cell) {
+        page[cell * 2] = static_cast<uint8_t>(base + (cell / 80 * 7 + cell % 80) % 26);
+      }
+    }
+    renderer.Draw(ShownScreenOf(pc));
+  }
+  const std::string report = std::to_string(static_cast<long long>(ProcessCpuNs() - start));
+  static_cast<void>(write(kReportFd, report.data(), report.size()));
+  _exit(0);
+}
+
+// Runs `side` in a child on a fresh pseudo-terminal and drains it; nothing when it failed.
+std::optional<Run> RunOnPty(const std::function<void()>& side) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1, slave = -1, report[2];
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return std::nullopt;
+  if (pipe(report) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    dup2(report[1], kReportFd);
+    for (int fd : {master, slave, report[0], report[1]}) {
+      if (fd > kReportFd) close(fd);
+    }
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("COLORTERM");
+    side();
+    _exit(3);
+  }
+  close(slave);
+  close(report[1]);
+  Run run;
+  std::string reported;
+  char chunk[16384];
+  bool report_open = true;
+  for (bool master_open = true; master_open || report_open;) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
+    if (poll(fds, 2, 10'000) <= 0) break;
+    if (fds[0].revents != 0) {
+      const ssize_t count = read(master, chunk, sizeof chunk);
+      if (count > 0) {
+        run.bytes += static_cast<size_t>(count);
+      } else {
+        master_open = false;  // EIO: the child and its terminal are gone
+        fds[0].fd = -1;
+      }
+    }
+    if (report_open && fds[1].revents != 0) {
+      const ssize_t count = read(report[0], chunk, sizeof chunk);
+      if (count > 0) reported.append(chunk, static_cast<size_t>(count));
+      if (count <= 0) report_open = false;
+    }
+    if (!master_open && report_open) continue;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  close(report[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reported.empty()) return std::nullopt;
+  run.cpu_ns = std::atof(reported.c_str());
+  return run;
+}
+
+struct Side {
+  const char* name;
+  std::function<std::optional<Run>(Update, int)> run;
+};
+
+struct Row {
+  std::string figure;
+  double value;
+  const char* unit;
+  std::string peer;
+  double peer_value;
+  double ratio;
+  double goal;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 11;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+  }
+  const Side ours{"front end", [](Update update, int count) {
+                    return RunOnPty([=] { FrontEndSide(update, count); });
+                  }};
+  const std::string peer_path = ZENTREL_FPC_VIDEO_DRAW;
+  const Side peer{"Free Pascal video unit", [&](Update update, int count) {
+                    const std::string mode = update == Update::kOneCell ? "cell" : "screen";
+                    const std::string updates = std::to_string(count);
+                    return RunOnPty([&] {
+                      execl(peer_path.c_str(), peer_path.c_str(), mode.c_str(), updates.c_str(),
+                            static_cast<char*>(nullptr));
+                    });
+                  }};
+  if (peer_path.empty() || access(peer_path.c_str(), X_OK) != 0) {
+    std::printf("the Free Pascal video unit's side was not built (no fpc): nothing to compare\n");
+    return 0;
+  }
+
+  std::vector<Row> rows;
+  struct Case {
+    const char* name;
+    Update update;
+    int count;
+  };
+  for (const Case& c : {Case{"one changed cell", Update::kOneCell, 4000},
+                        Case{"whole screen of text", Update::kWholeScreen, 400}}) {
+    std::vector<double> ours_ns, peer_ns, ratios;
+    for (int round = 0; round < rounds; ++round) {
+      std::optional<Run> a, b;
+      if (round % 2 == 0) {
+        a = ours.run(c.update, c.count);
+        b = peer.run(c.update, c.count);
+      } else {
+        b = peer.run(c.update, c.count);
+        a = ours.run(c.update, c.count);
+      }
+      if (!a || !b) {
+        std::printf("%s: a side failed to run\n", c.name);
+        return 0;
+      }
+      ours_ns.push_back(a->cpu_ns / c.count);
+      peer_ns.push_back(b->cpu_ns / c.count);
+      ratios.push_back(ours_ns.back() / peer_ns.back());
+    }
+    rows.push_back({std::string(c.name) + ", CPU per update", zentrel::bench::Median(ours_ns) / 1e3,
+                    "us", peer.name, zentrel::bench::Median(peer_ns) / 1e3,
+                    zentrel::bench::Median(ratios), 1.0});
+    // Bytes: what N more updates add, so the start and the end drop out.
+    const auto bytes_per_update = [&c](const Side& side) {
+      const std::optional<Run> once = side.run(c.update, c.count / 4);
+      const std::optional<Run> twice = side.run(c.update, c.count / 2);
+      return once && twice ? static_cast<double>(twice->bytes - once->bytes) / (c.count / 4) : 0.0;
+    };
+    const double our_bytes = bytes_per_update(ours), peer_bytes = bytes_per_update(peer);
+    rows.push_back({std::string(c.name) + ", bytes per update", our_bytes, "", peer.name,
+                    peer_bytes, our_bytes / peer_bytes, 1.0});
+  }
+
+  std::printf("\n%-40s %12s %-24s %12s %7s %6s\n", "figure", "value", "peer", "peer value", "ratio",
+              "goal");
+  for (const Row& r : rows) {
+    std::printf("%-40s %10.1f%-2s %-24s %10.1f%-2s %7.2f %6.2f %s\n", r.figure.c_str(), r.value,
+                r.unit, r.peer.c_str(), r.peer_value, r.unit, r.ratio, r.goal,
+                r.ratio <= r.goal ? "ok" : "OVER");
+  }
+  return 0;
+}
