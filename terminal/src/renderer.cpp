@@ -160,6 +160,10 @@ bool Renderer::Draw(const ShownScreen& shown) {
     drew = true;
   }
 
+  if (!cursor_) {
+    if (drew) display_.Flush();
+    return drew;
+  }
   CursorShape shape = CursorShapeOf(screen);
   const int row = screen.cursor_row - view.top;
   const int column = (screen.cursor_column - view.left) * scale;

@@ -60,9 +60,13 @@ class Renderer {
   // The next Draw repaints the whole terminal (after a resize or a resume).
   void Invalidate();
 
-  // Draws without the edge markers from the next Draw on, which puts the page's own cells where
-  // they stood: the screen left behind for good shows the page alone.
-  void DropMarkers() { markers_ = false; }
+  // The screen is to be left behind for good: from the next Draw on, the page alone (its own
+  // cells drawn where the edge markers stood) and the cursor left where it is, for whoever takes
+  // the terminal next.
+  void Settle() {
+    markers_ = false;
+    cursor_ = false;
+  }
   // The terminal shows the "too small" message, not the page.
   bool too_small() const { return too_small_; }
   // Terminal rows from the top to the last one that shows something (a glyph, a background
@@ -108,6 +112,7 @@ class Renderer {
   bool too_small_ = false;
   bool markers_ = true;
   bool markers_shown_ = false;  // on the terminal now
+  bool cursor_ = true;          // the terminal's cursor follows the PC's
   TerminalSize size_{};
   TerminalSize size_asked_{};
   Viewport view_{};

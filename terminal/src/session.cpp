@@ -232,14 +232,14 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::UsePcServices(previous);
   }
 
-  // The last screen stays as drawn, with no repaint: only what changed since the last draw (on
-  // leaving at a key wait, nothing) and the cells under the edge markers are sent; the shell's
-  // next line comes below the last row that shows anything.
+  // The last screen stays as drawn, with no repaint: only the cells that changed since the last
+  // draw (on leaving at a key wait, none) and those under the edge markers are sent, then the
+  // move below the last row that shows anything, where the shell's next line comes.
   void Leave() {
     if (left_) return;
     left_ = true;
     const SignalWatch::HoldDuringRestore hold;
-    renderer_.DropMarkers();
+    renderer_.Settle();
     if (!hung_up_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
     detail::DisarmEmergencyRestore();

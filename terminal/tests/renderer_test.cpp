@@ -304,10 +304,12 @@ TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   Poke(20, 0, 'y', 0x07);
   EXPECT_EQ(rows_in_use(), 24);
   display_.puts = 0;
-  renderer_.DropMarkers();
+  renderer_.Settle();
   EXPECT_EQ(rows_in_use(), 21);
   EXPECT_EQ(display_.Row(23)[79], U' ');
   EXPECT_EQ(display_.puts, 1) << "only the cell under the marker is drawn again";
+  pc_.SetCursorPlace(0, {2, 2});  // the cursor is the next owner's: a move alone sends nothing
+  EXPECT_FALSE(Draw());
   display_.SetSize({30, 100});
   EXPECT_EQ(rows_in_use(), 21);
   pc_.SetBorderColor(0x01);
