@@ -1,7 +1,14 @@
-// The PC's pace against the wall clock, on made-up times.
+// The PC's pace against the wall clock, on made-up times, and a C program's choice of it in a
+// pseudo-terminal.
 #include "pacer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zentrel/screenlib/screenlib.h>
+#include <zentrel/terminal/run_in_terminal.h>
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -30,6 +37,52 @@ TEST(Pacer, FramesOfTheAdapters) {
   };
   EXPECT_NEAR(seconds(AdapterKind::kColour), 1 / 59.92, 1e-5);
   EXPECT_NEAR(seconds(AdapterKind::kMonochrome), 1 / 50.0, 1e-6);
+}
+
+// About a second of the PC's time: sixty whole-screen fills of 2,000 word stores of 38 cycles
+// each, straight, without waiting for the retrace, each followed by a cursor move through the
+// BIOS as a program's loop would make.
+void FillsForASecond() {
+  ResetVideoState();
+  SnowCheck = 0;
+  for (uint16_t fill = 0; fill < 60; ++fill) {
+    FillRowCell(1, 1, 2000, 0x4107);
+    GotoxyAbs(1, 1);
+  }
+}
+
+// Seconds a run of FillsForASecond takes in a fresh pseudo-terminal, or -1 when it failed.
+double SecondsInPty(bool fast) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const PaceClock::time_point start = PaceClock::now();
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    const ZentrelTerminalOptions options = {fast ? 1 : 0};
+    _exit(ZentrelRunInTerminalWith("pacer_test", FillsForASecond, &options));
+  }
+  if (child < 0) return -1;
+  char chunk[4096];
+  pollfd ready{master, POLLIN, 0};
+  while (poll(&ready, 1, 10'000) == 1 && read(master, chunk, sizeof chunk) > 0) {
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != ZENTREL_RUN_RETURNED) return -1;
+  return std::chrono::duration<double>(PaceClock::now() - start).count();
+}
+
+TEST(ZentrelRunInTerminalWith, PacedUnlessFast) {
+  const double paced = SecondsInPty(false);
+  EXPECT_GE(paced, 0.9);
+  EXPECT_LT(paced, 3);
+  const double fast = SecondsInPty(true);
+  EXPECT_GE(fast, 0);
+  EXPECT_LT(fast, 0.5);
 }
 
 }  // namespace
