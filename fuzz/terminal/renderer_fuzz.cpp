@@ -144,7 +144,7 @@ class Check {
   int Expected(uint8_t pc_colour) const {
     const detail::ColourDepth depth =
         detail::DepthOf(caps_.colors, caps_.rgb && caps_.setaf.starts_with("\x1b["));
-    const int number = static_cast<int>(detail::TerminalColourOf(pc_colour, depth));
+    const int number = static_cast<int>(detail::TerminalColourOf(pc_colour & 15, depth));
     return depth == detail::ColourDepth::kDirect ? zentrel::fuzz::kDirectColour | number : number;
   }
   // Without the late wrap and without a way to turn automatic margins off, the bottom right

@@ -1,5 +1,7 @@
 #include "cell_look.h"
 
+#include <array>
+
 namespace zentrel::terminal::detail {
 namespace {
 
@@ -11,7 +13,7 @@ bool IsMonochrome(zentrel::vpc::AdapterKind adapter) {
 // (232 to 255), as xterm defines them and other terminals follow.
 constexpr int kCubeLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
 
-uint32_t RgbOf256(int entry) {
+constexpr uint32_t RgbOf256(int entry) {
   if (entry >= 232) {
     const uint32_t grey = 8 + 10 * static_cast<uint32_t>(entry - 232);
     return grey << 16 | grey << 8 | grey;
@@ -21,7 +23,7 @@ uint32_t RgbOf256(int entry) {
                                kCubeLevels[cube % 6]);
 }
 
-int DistanceOf(uint32_t a, uint32_t b) {
+constexpr int DistanceOf(uint32_t a, uint32_t b) {
   int sum = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
@@ -30,13 +32,21 @@ int DistanceOf(uint32_t a, uint32_t b) {
   return sum;
 }
 
-int Nearest256(uint32_t rgb) {
+constexpr uint8_t Nearest256(uint32_t rgb) {
   int best = 16;
   for (int entry = 17; entry < 256; ++entry) {
     if (DistanceOf(RgbOf256(entry), rgb) < DistanceOf(RgbOf256(best), rgb)) best = entry;
   }
-  return best;
+  return static_cast<uint8_t>(best);
 }
+
+// The palette entries nearest the adapter's colours, found once, by the compiler.
+constexpr std::array<uint8_t, 16> kNearest256 = [] {
+  std::array<uint8_t, 16> nearest{};
+  for (uint8_t colour = 0; colour < 16; ++colour)
+    nearest[colour] = Nearest256(zentrel::RgbOf(colour));
+  return nearest;
+}();
 
 }  // namespace
 
@@ -65,7 +75,7 @@ uint32_t TerminalColourOf(uint8_t pc_colour, ColourDepth depth) {
     case ColourDepth::kSixteen:
       return zentrel::AnsiColourOf(pc_colour);
     case ColourDepth::k256:
-      return static_cast<uint32_t>(Nearest256(zentrel::RgbOf(pc_colour)));
+      return kNearest256[pc_colour & 15];
     case ColourDepth::kDirect:
       break;
   }
