@@ -321,6 +321,11 @@ RunOutcome RunWithOutcome(const char* program_name,
 }  // namespace detail
 
 int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  return RunInTerminal(program_name, program, TerminalOptions{});
+}
+
+int RunInTerminal(const char* program_name,
                   const std::function<void(zentrel::vpc::VirtualPc&)>& program,
                   const TerminalOptions& options) {
   const detail::RunOutcome outcome = detail::RunWithOutcome(program_name, program, options);

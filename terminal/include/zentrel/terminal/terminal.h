@@ -32,7 +32,10 @@ struct TerminalOptions {
 // and returns 1; on a terminal that cannot address the cursor (TERM unset, unknown to terminfo, or
 // without cup) it writes a one-line reason naming TERM and returns 1, before anything is drawn.
 int RunInTerminal(const char* program_name,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program);
+// RunInTerminal as `options` ask.
+int RunInTerminal(const char* program_name,
                   const std::function<void(zentrel::vpc::VirtualPc&)>& program,
-                  const TerminalOptions& options = {});
+                  const TerminalOptions& options);
 
 }  // namespace zentrel::terminal
