@@ -198,15 +198,6 @@ struct RowSpan {
   uint32_t bytes;
 };
 
-// Rows of `units` units of `unit_bytes` bytes that follow each other without a gap, `distance`
-// bytes apart, are one long row: the same bytes in one pass instead of one per row.
-inline void JoinRows(uint32_t& units, uint32_t& rows, uint32_t unit_bytes, uint16_t distance) {
-  if (rows > 1 && units * unit_bytes == distance) {
-    units *= rows;
-    rows = 1;
-  }
-}
-
 // What a rectangle routine makes through the primitives, in all: block operations and byte
 // accesses.
 struct RectangleWork {

@@ -29,6 +29,15 @@ struct Frame {
   uint32_t Height() const { return uint32_t{bottom} - top + 1; }
 };
 
+// Rows of `units` units of `unit_bytes` bytes that follow each other without a gap, `distance`
+// bytes apart, are one long row: the same bytes in one pass instead of one per row.
+void JoinRows(uint32_t& units, uint32_t& rows, uint32_t unit_bytes, uint16_t distance) {
+  if (rows > 1 && units * unit_bytes == distance) {
+    units *= rows;
+    rows = 1;
+  }
+}
+
 // Which way a frame copy goes: out of video memory into the caller's image, or back.
 enum class Way { kGet, kPut };
 
