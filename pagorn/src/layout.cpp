@@ -56,6 +56,13 @@ std::size_t Pagorn::PrepareLine(std::string_view text, char* out) const {
 std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out) const {
   const std::size_t columns = static_cast<std::size_t>(s_.MarginLeft + s_.MarginRight + 1);
   const bool bytes = mode_ == CharMode::kBytes;
+  if (!numbers && !bytes) {
+    // Without page numbers the columns never run over, so a mark of no width is always taken:
+    // the cut is where whole clusters stop fitting the columns or the line.
+    const std::size_t size = FitClusters(text, columns, kMaxText - s_.MarginLeft).size;
+    std::memcpy(out + s_.MarginLeft, text.data(), size);
+    return s_.MarginLeft + size;
+  }
   ClusterWalker clusters(bytes ? std::string_view() : text);
   std::size_t size = s_.MarginLeft;  // the prepared line, without the text from `taken` to `i`
   std::size_t used = 0;              // input columns taken
@@ -89,9 +96,15 @@ std::size_t Pagorn::PrepareChars(std::string_view text, bool numbers, char* out)
 }
 
 std::size_t Pagorn::TranslateText(char* text, std::size_t size) const {
+  if (identity_table_) {
+    // Only the entry of NUL may change anything; no multi-byte sequence holds that byte.
+    const void* nul = std::memchr(text, 0, size);
+    if (nul == nullptr) return size;
+    if (s_.CharTbl[0] == 0) return static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+  }
   const bool bytes = mode_ == CharMode::kBytes || IsAscii({text, size});
   for (std::size_t i = 0; i < size;) {
-    const std::size_t n = bytes ? 1 : DecodeCodePoint(text + i, size - i).size;
+    const std::size_t n = bytes ? 1 : CodePointSize(text + i, size - i);
     // The table holds single-byte characters; the bytes of a longer code point pass unchanged.
     if (n == 1) {
       const char c = static_cast<char>(s_.CharTbl[static_cast<unsigned char>(text[i])]);

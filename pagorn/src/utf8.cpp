@@ -4,164 +4,273 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 
 namespace pagorn {
 
 namespace {
+
 constexpr int32_t kEmojiPresentation = 0xFE0F;
 constexpr int32_t kFirstPastBmp = 0x10000;
+
+// A code point's traits in one byte: the library's break class in the low five bits, the width
+// in the next two, and on top whether the class is plain.
+constexpr unsigned kClassBits = 0x1F;
+constexpr int kWidthShift = 5;
+constexpr unsigned kPlain = 0x80;
+
+// Plain classes: no rule joins a code point of one of them to a following one of another, and
+// after one the rules remember nothing but its class, as at a fresh start from it. Controls
+// join nothing; Hangul syllables are joined only to a leading jamo before them and vowel or
+// trailing jamo after them; pictographs only behind a ZWJ. Most text is made of these alone.
+constexpr bool IsPlainClass(int boundclass) {
+  return boundclass == UTF8PROC_BOUNDCLASS_OTHER || boundclass == UTF8PROC_BOUNDCLASS_CONTROL ||
+         boundclass == UTF8PROC_BOUNDCLASS_LV || boundclass == UTF8PROC_BOUNDCLASS_LVT ||
+         boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+}
+
+constexpr uint8_t Traits(int boundclass, int width) {
+  return static_cast<uint8_t>(static_cast<unsigned>(boundclass) |
+                              static_cast<unsigned>(width) << kWidthShift |
+                              (IsPlainClass(boundclass) ? kPlain : 0));
+}
+
+constexpr int ClassOf(uint8_t traits) { return traits & kClassBits; }
+constexpr int WidthOf(uint8_t traits) { return traits >> kWidthShift & 3; }
+
+// A byte that begins no valid sequence is a control of one column: nothing joins it.
+constexpr CodePoint kInvalid = {-1, 1, Traits(UTF8PROC_BOUNDCLASS_CONTROL, 1)};
+
+uint8_t LibraryTraits(int32_t code) {
+  const utf8proc_property_t* property = utf8proc_get_property(code);
+  return Traits(property->boundclass, property->charwidth);
+}
+
 }  // namespace
 
-// The break class and width of every code point of the basic multilingual plane, read from
-// the Unicode library once: text asks for them at every code point, and the library's lookup
-// is a call each time.
-class BmpProperties {
+// The traits of every code point of the basic multilingual plane, read from the Unicode library
+// once: text asks for them at every code point, and the library's lookup is a call each time.
+class CodePointTable {
  public:
-  BmpProperties() {
-    for (int32_t code = 0; code < kFirstPastBmp; ++code) {
-      const utf8proc_property_t* property = utf8proc_get_property(code);
-      boundclass_[code] = static_cast<uint8_t>(property->boundclass);
-      columns_[code] = static_cast<uint8_t>(property->charwidth);
+  CodePointTable() {
+    for (int32_t code = 0; code < kFirstPastBmp; ++code) traits_[code] = LibraryTraits(code);
+    // ASCII keeps its one column, as in byte mode.
+    for (int32_t code = 0; code < 0x80; ++code) {
+      traits_[code] = Traits(
+          code >= 0x20 && code < 0x7F ? UTF8PROC_BOUNDCLASS_OTHER : UTF8PROC_BOUNDCLASS_CONTROL, 1);
     }
   }
-  void Fill(CodePoint& c) const {
-    c.boundclass = boundclass_[c.code];
-    c.columns = columns_[c.code];
-  }
+  // For a code point below kFirstPastBmp.
+  uint8_t operator[](int32_t code) const { return traits_[static_cast<std::size_t>(code)]; }
 
  private:
-  std::array<uint8_t, kFirstPastBmp> boundclass_;
-  std::array<uint8_t, kFirstPastBmp> columns_;
+  std::array<uint8_t, kFirstPastBmp> traits_;
 };
 
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-const BmpProperties& Bmp() {
-  static const BmpProperties bmp;
-  return bmp;
+const CodePointTable& Table() {
+  static const CodePointTable table;
+  return table;
 }
 
-// ASCII keeps its one column, as in byte mode.
-CodePoint Ascii(unsigned char b) {
-  return {b, 1,
-          b >= 0x20 && b < 0x7F ? uint8_t{UTF8PROC_BOUNDCLASS_OTHER}
-                                : uint8_t{UTF8PROC_BOUNDCLASS_CONTROL},
-          1};
-}
-
-// Fills in the class and width of a decoded code point.
-void Classify(CodePoint& c, const BmpProperties& bmp) {
-  if (c.code < 0x80) {
-    c = Ascii(static_cast<unsigned char>(c.code));
-  } else if (c.code < kFirstPastBmp) {
-    bmp.Fill(c);
-  } else {
-    const utf8proc_property_t* property = utf8proc_get_property(c.code);
-    c.boundclass = static_cast<uint8_t>(property->boundclass);
-    c.columns = static_cast<uint8_t>(property->charwidth);
+// The bytes a sequence takes by its first byte: 1 for ASCII, 2 to 4 for a lead byte, 0 for a
+// byte that begins no sequence (a continuation byte, or a lead of nothing but overlong forms or
+// code points past the last plane).
+constexpr std::array<uint8_t, 256> kSequenceSize = [] {
+  std::array<uint8_t, 256> size{};
+  for (unsigned b = 0; b < 256; ++b) {
+    size[b] = b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
   }
+  return size;
+}();
+// By size: the bits a code point has, the least code point that needs so many bytes, and the
+// top bits the bytes after the first must have (continuation bytes, 10xxxxxx), in four bytes
+// read with the first in the low bits. Size 0 asks for bits that no mask lets through.
+constexpr uint32_t kCodeBits[] = {0, 0x7F, 0x7FF, 0xFFFF, 0x1FFFFF};
+constexpr uint32_t kLeastCode[] = {0, 0, 0x80, 0x800, 0x10000};
+constexpr uint32_t kContinuationMask[] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
+constexpr uint32_t kContinuationBits[] = {1, 0, 0x8000, 0x808000, 0x80808000};
+
+// The code point of the `size` bytes at p (where four bytes can be read), or -1 when they are
+// no valid sequence: overlong forms, surrogates, code points past the last plane and sequences
+// cut short begin no character. Lines mix ASCII with two- and three-byte characters word by
+// word, so the work is the same for every size: a branch on the size of each one would be
+// guessed wrong over and over.
+int32_t CodeAt(const unsigned char* p, unsigned size) {
+  // The four bytes, the first in the low bits.
+  const uint32_t word =
+      uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  // The payload of all four, of which the size keeps the first ones.
+  const uint32_t payload = (word & 0x7Fu) << 18 | (word >> 8 & 0x3Fu) << 12 |
+                           (word >> 16 & 0x3Fu) << 6 | (word >> 24 & 0x3Fu);
+  const uint32_t code = payload >> (6 * (4 - size)) & kCodeBits[size];
+  const bool valid = (word & kContinuationMask[size]) == kContinuationBits[size] &&
+                     code >= kLeastCode[size] && (code & ~0x7FFu) != 0xD800 && code <= 0x10FFFF;
+  return valid ? static_cast<int32_t>(code) : -1;
+}
+
+uint8_t TraitsOf(int32_t code, const CodePointTable& table) {
+  return code < kFirstPastBmp ? table[code] : LibraryTraits(code);
+}
+
+// The code point at p, where four bytes can be read.
+CodePoint DecodeFour(const unsigned char* p, const CodePointTable& table) {
+  const unsigned size = kSequenceSize[p[0]];
+  const int32_t code = CodeAt(p, size);
+  if (code < 0) return kInvalid;
+  return {code, static_cast<uint8_t>(size), TraitsOf(code, table)};
+}
+
+// The code point at the start of the n bytes at p (n at least 1).
+CodePoint Decode(const unsigned char* p, std::size_t n, const CodePointTable& table) {
+  if (n >= 4) return DecodeFour(p, table);
+  // Bytes past the end read as zeros, which continue no sequence.
+  unsigned char tail[4] = {};
+  std::memcpy(tail, p, n);
+  return DecodeFour(tail, table);
 }
 
 // Whether a cluster ends between `before` and `after`; `state` carries what the rules remember
 // of the cluster so far.
 bool Breaks(const CodePoint& before, const CodePoint& after, utf8proc_int32_t& state) {
-  // No rule joins two code points of no particular class (ASCII never joins ASCII: CR never
-  // reaches a line), and what the rules remember after one is what they know at a fresh start
-  // from it: most text never needs the whole rules.
-  if (before.code < 0 || after.code < 0 || (before.code < 0x80 && after.code < 0x80) ||
-      (before.boundclass == UTF8PROC_BOUNDCLASS_OTHER &&
-       after.boundclass == UTF8PROC_BOUNDCLASS_OTHER)) {
-    state = 0;
+  if ((before.traits & after.traits & kPlain) != 0 || before.code < 0 || after.code < 0) {
     return true;
   }
   return utf8proc_grapheme_break_stateful(before.code, after.code, &state);
 }
 
-CodePoint Decode(const char* text, std::size_t n, const BmpProperties& bmp) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char b = p[0];
-  CodePoint c{b, 1, 0, 0};
-  if (b >= 0x80) {
-    int32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-      c.size = 2, c.code = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      c.size = 3, c.code = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      c.size = 4, c.code = b & 0x07, min = 0x10000;
-    } else {
-      return {-1, 1, UTF8PROC_BOUNDCLASS_CONTROL, 1};
-    }
-    if (n < c.size) return {-1, 1, UTF8PROC_BOUNDCLASS_CONTROL, 1};
-    for (std::size_t i = 1; i < c.size; ++i) {
-      if (!IsContinuation(p[i])) return {-1, 1, UTF8PROC_BOUNDCLASS_CONTROL, 1};
-      c.code = c.code << 6 | (p[i] & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past the last plane begin no character.
-    if (c.code < min || (c.code >= 0xD800 && c.code <= 0xDFFF) || c.code > 0x10FFFF) {
-      return {-1, 1, UTF8PROC_BOUNDCLASS_CONTROL, 1};
-    }
+// The end of a cluster, its width and the code point behind it (when the text goes on).
+struct ClusterEnd {
+  std::size_t end;
+  int columns;
+  CodePoint next;
+};
+
+// The cluster that begins with `first`, followed at `at` by `next`, which may join it: the
+// rules decide where it ends. Values in and out, so the walks that call it keep theirs in
+// registers.
+ClusterEnd JoinedCluster(const unsigned char* p, std::size_t n, CodePoint first, std::size_t at,
+                         CodePoint next, const CodePointTable& table) {
+  int columns = WidthOf(first.traits);
+  int regional_indicators = ClassOf(first.traits) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+  bool emoji = false;
+  utf8proc_int32_t state = 0;
+  for (CodePoint last = first; !Breaks(last, next, state);) {
+    columns = std::max(columns, WidthOf(next.traits));
+    regional_indicators += ClassOf(next.traits) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+    emoji = emoji || next.code == kEmojiPresentation;
+    at += next.size;
+    if (at >= n) break;
+    last = next;
+    next = Decode(p + at, n - at, table);
   }
-  Classify(c, bmp);
-  return c;
+  if (emoji || regional_indicators >= 2) columns = 2;
+  return {at, std::min(columns, 2), next};
+}
+
+const unsigned char* Bytes(std::string_view text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 }  // namespace
 
-CodePoint DecodeCodePoint(const char* p, std::size_t n) { return Decode(p, n, Bmp()); }
+std::size_t CodePointSize(const char* p, std::size_t n) {
+  return Decode(reinterpret_cast<const unsigned char*>(p), n, Table()).size;
+}
 
 // The table is read only for text that is there to walk: byte mode never needs it.
 ClusterWalker::ClusterWalker(std::string_view text)
-    : text_(text), bmp_(text.empty() ? nullptr : &Bmp()) {
+    : text_(text), table_(text.empty() ? nullptr : &Table()) {
   JumpTo(0);
 }
 
 void ClusterWalker::JumpTo(std::size_t at) {
   at_ = at;
-  if (at_ < text_.size()) ahead_ = Decode(text_.data() + at_, text_.size() - at_, *bmp_);
+  if (at_ < text_.size()) ahead_ = Decode(Bytes(text_) + at_, text_.size() - at_, *table_);
 }
 
 Char ClusterWalker::Next() {
-  // An ASCII character followed by another one, or by nothing, is a cluster of its own.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
-  if (ahead_.code >= 0 && ahead_.code < 0x80 &&
-      (at_ + 1 == text_.size() || bytes[at_ + 1] < 0x80)) {
-    ++at_;
-    if (at_ < text_.size()) ahead_ = Ascii(bytes[at_]);
-    return {1, 1};
-  }
   const std::size_t start = at_;
-  CodePoint last = ahead_;
-  at_ += last.size;
-  int columns = last.columns;
-  int regional_indicators = last.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
-  bool emoji = false;
-  utf8proc_int32_t state = 0;
-  while (at_ < text_.size()) {
-    ahead_ = Decode(text_.data() + at_, text_.size() - at_, *bmp_);
-    if (Breaks(last, ahead_, state)) break;
-    columns = std::max<int>(columns, ahead_.columns);
-    regional_indicators += ahead_.boundclass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
-    emoji = emoji || ahead_.code == kEmojiPresentation;
-    at_ += ahead_.size;
-    last = ahead_;
+  const CodePoint first = ahead_;
+  at_ += first.size;
+  if (at_ < text_.size()) {
+    ahead_ = Decode(Bytes(text_) + at_, text_.size() - at_, *table_);
+    // Two plain code points are two clusters: the rules need not be asked.
+    if ((first.traits & ahead_.traits & kPlain) == 0) {
+      const ClusterEnd cluster =
+          JoinedCluster(Bytes(text_), text_.size(), first, at_, ahead_, *table_);
+      at_ = cluster.end;
+      ahead_ = cluster.next;
+      return {at_ - start, cluster.columns};
+    }
   }
-  if (emoji || regional_indicators >= 2) columns = 2;
-  return {at_ - start, std::min(columns, 2)};
+  return {first.size, WidthOf(first.traits)};
 }
 
 Char FirstCluster(const char* p, std::size_t n) { return ClusterWalker({p, n}).Next(); }
 
+// The walk of ClusterWalker in a loop of its own, where UTF-8 text spends its time: plain code
+// points are taken one by one while four bytes are left to read, and the general walk takes
+// over for a cluster where the rules have a say.
+Span FitClusters(std::string_view text, std::size_t max_columns, std::size_t max_bytes) {
+  const unsigned char* p = Bytes(text);
+  const std::size_t n = text.size();
+  std::size_t at = 0, columns = 0;
+  while (at < n) {
+    const CodePointTable& table = Table();
+    // A plain code point is a cluster of its own when the one after it is plain too; until that
+    // is known, the last one taken may still be joined by the next.
+    std::size_t last_start = n;
+    std::size_t last_width = 0;
+    while (n - at >= 4) {
+      // The next position hangs on the first byte alone, not on the checks of the others.
+      const unsigned size = kSequenceSize[p[at]];
+      const int32_t code = CodeAt(p + at, size);
+      if (code < 0) break;
+      const uint8_t traits = TraitsOf(code, table);
+      if ((traits & kPlain) == 0) break;
+      const std::size_t width = static_cast<std::size_t>(WidthOf(traits));
+      // A cluster it begins is no narrower and no shorter.
+      if (at + size > max_bytes || columns + width > max_columns) return {at, columns};
+      last_start = at;
+      last_width = width;
+      at += size;
+      columns += width;
+    }
+    if (last_start < n) {
+      at = last_start;
+      columns -= last_width;
+    }
+    const Char c = FirstCluster(text.data() + at, n - at);
+    const std::size_t width = static_cast<std::size_t>(c.columns);
+    if (at + c.size > max_bytes || columns + width > max_columns) break;
+    at += c.size;
+    columns += width;
+  }
+  return {at, columns};
+}
+
+namespace {
+// CR is the one ASCII character a rule joins to the next (to LF).
+bool IsJoinlessAscii(char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; }
+}  // namespace
+
 std::size_t WholeClusters(const char* p, std::size_t n, std::size_t max) {
-  ClusterWalker walker({p, n});
-  std::size_t size = 0;
-  while (!walker.AtEnd() && size + walker.Next().size <= max) size = walker.at();
+  // A cluster ends between two ASCII characters whatever comes before them, so the walk can start
+  // at the last such place at or before max rather than at the start.
+  std::size_t from = std::min(max, n);
+  while (from > 0 && (from == n || !IsJoinlessAscii(p[from - 1]) || !IsJoinlessAscii(p[from]))) {
+    --from;
+  }
+  std::size_t size =
+      from +
+      FitClusters({p + from, n - from}, std::numeric_limits<std::size_t>::max(), max - from).size;
   if (size > 0) return size;
   // A cluster longer than the piece: it is cut between its code points.
   while (size < n) {
-    const std::size_t next = Decode(p + size, n - size, Bmp()).size;
+    const std::size_t next = CodePointSize(p + size, n - size);
     if (size + next > max) break;
     size += next;
   }

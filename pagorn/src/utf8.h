@@ -23,15 +23,14 @@ struct Char {
 struct CodePoint {
   int32_t code;  // -1 for a byte that begins no valid sequence
   uint8_t size;
-  uint8_t boundclass;  // the Unicode library's grapheme break class
-  uint8_t columns;
+  uint8_t traits;  // its break class and width, packed (utf8.cpp)
 };
 
 // Walks the grapheme clusters of UTF-8 text from a cluster's start: segmentation and widths as
 // the Unicode library gives them, a cluster with an emoji presentation selector or a flag (two
 // regional indicators) 2 columns wide, every ASCII character 1 column as in byte mode. A byte
 // that begins no valid UTF-8 sequence is a character of its own, 1 column wide.
-class BmpProperties;
+class CodePointTable;
 
 class ClusterWalker {
  public:
@@ -47,7 +46,7 @@ class ClusterWalker {
 
  private:
   std::string_view text_;
-  const BmpProperties* bmp_;
+  const CodePointTable* table_;
   std::size_t at_ = 0;
   CodePoint ahead_{};  // the code point at at_
 };
@@ -55,14 +54,22 @@ class ClusterWalker {
 // The grapheme cluster that begins the n bytes at p (n at least 1).
 Char FirstCluster(const char* p, std::size_t n);
 
+// The longest start of `text` made of whole clusters that is at most `max_bytes` long and
+// `max_columns` wide.
+struct Span {
+  std::size_t size;
+  std::size_t columns;
+};
+Span FitClusters(std::string_view text, std::size_t max_columns, std::size_t max_bytes);
+
 // The size of the longest start of the n bytes at p that is no longer than `max` and holds whole
 // clusters only; where the first cluster alone is longer, whole code points instead. The bytes
 // must reach 3 past `max` unless the text ends before.
 std::size_t WholeClusters(const char* p, std::size_t n, std::size_t max);
 
-// The UTF-8 code point at the start of the n bytes at p (n at least 1); a byte that begins no
-// valid sequence is one of size 1.
-CodePoint DecodeCodePoint(const char* p, std::size_t n);
+// The size of the UTF-8 code point at the start of the n bytes at p (n at least 1); a byte that
+// begins no valid sequence is one of size 1.
+std::size_t CodePointSize(const char* p, std::size_t n);
 
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 

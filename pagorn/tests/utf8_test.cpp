@@ -134,6 +134,10 @@ TEST(Utf8Test, DocumentsAreCutBetweenClusters) {
        Repeated(kFlag, 31) + "\n" + Repeated(kFlag, 9) + "\n",
        Repeated(kFlag, 31) + "\xF0\x9F\x87\xA9\xF0\x9F\n" + kFlag.substr(6) + Repeated(kFlag, 8) +
            "\n"},
+      // The piece ends before a prepended mark and the letter it joins: a walk begun at that
+      // letter would part them.
+      {"mr=255\n", Repeated("a", 252) + "\xD8\x80" + "xy\n",
+       Repeated("a", 252) + "\n\xD8\x80" + "xy\n", Repeated("a", 252) + "\xD8\x80\nxy\n"},
       // A cluster longer than a piece is cut between its code points.
       {"mr=255\n", "e" + Repeated("\xCC\x81", 200) + "\n",
        "e" + Repeated("\xCC\x81", 126) + "\n" + Repeated("\xCC\x81", 74) + "\n",
