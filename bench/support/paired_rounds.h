@@ -82,8 +82,16 @@ class PairedRounds {
       peer_ns.push_back(b);
       ratios.push_back(a / b);
     }
-    rows_.push_back(
-        {name, Median(routine_ns), "ns", peer_name, Median(peer_ns), Median(ratios), goal, true});
+    Paired(name, Median(routine_ns), "ns", peer_name, Median(peer_ns), Median(ratios), goal);
+  }
+
+  int rounds() const { return rounds_; }
+  // A figure beside its peer, measured by the caller in interleaved rounds of its own: the
+  // median values and the median of the per-round ratios.
+  void Paired(const std::string& name, double value, const char* unit, const std::string& peer_name,
+              double peer_value, double ratio, double goal) {
+    if (!Wanted(name)) return;
+    rows_.push_back({name, value, unit, peer_name, peer_value, ratio, goal, true});
   }
 
   // A measured figure against a fixed limit it must not pass (a CPU budget, a count of 0).

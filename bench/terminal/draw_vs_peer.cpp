@@ -136,23 +136,10 @@ struct Side {
   std::function<std::optional<Run>(Update, int)> run;
 };
 
-struct Row {
-  std::string figure;
-  double value;
-  const char* unit;
-  std::string peer;
-  double peer_value;
-  double ratio;
-  double goal;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 11;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
-  }
+  zentrel::bench::PairedRounds figures(argc, argv);
   const Side ours{"front end", [](Update update, int count) {
                     return RunOnPty([=] { FrontEndSide(update, count); });
                   }};
@@ -170,7 +157,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::vector<Row> rows;
   struct Case {
     const char* name;
     Update update;
@@ -179,7 +165,7 @@ int main(int argc, char** argv) {
   for (const Case& c : {Case{"one changed cell", Update::kOneCell, 4000},
                         Case{"whole screen of text", Update::kWholeScreen, 400}}) {
     std::vector<double> ours_ns, peer_ns, ratios;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < figures.rounds(); ++round) {
       std::optional<Run> a, b;
       if (round % 2 == 0) {
         a = ours.run(c.update, c.count);
@@ -196,9 +182,9 @@ int main(int argc, char** argv) {
       peer_ns.push_back(b->cpu_ns / c.count);
       ratios.push_back(ours_ns.back() / peer_ns.back());
     }
-    rows.push_back({std::string(c.name) + ", CPU per update", zentrel::bench::Median(ours_ns) / 1e3,
-                    "us", peer.name, zentrel::bench::Median(peer_ns) / 1e3,
-                    zentrel::bench::Median(ratios), 1.0});
+    figures.Paired(std::string(c.name) + ", CPU per update", zentrel::bench::Median(ours_ns) / 1e3,
+                   "us", peer.name, zentrel::bench::Median(peer_ns) / 1e3,
+                   zentrel::bench::Median(ratios), 1.0);
     // Bytes: what N more updates add, so the start and the end drop out.
     const auto bytes_per_update = [&c](const Side& side) {
       const std::optional<Run> once = side.run(c.update, c.count / 4);
@@ -206,16 +192,9 @@ int main(int argc, char** argv) {
       return once && twice ? static_cast<double>(twice->bytes - once->bytes) / (c.count / 4) : 0.0;
     };
     const double our_bytes = bytes_per_update(ours), peer_bytes = bytes_per_update(peer);
-    rows.push_back({std::string(c.name) + ", bytes per update", our_bytes, "", peer.name,
-                    peer_bytes, our_bytes / peer_bytes, 1.0});
+    figures.Paired(std::string(c.name) + ", bytes per update", our_bytes, "", peer.name, peer_bytes,
+                   our_bytes / peer_bytes, 1.0);
   }
 
-  std::printf("\n%-40s %12s %-24s %12s %7s %6s\n", "figure", "value", "peer", "peer value", "ratio",
-              "goal");
-  for (const Row& r : rows) {
-    std::printf("%-40s %10.1f%-2s %-24s %10.1f%-2s %7.2f %6.2f %s\n", r.figure.c_str(), r.value,
-                r.unit, r.peer.c_str(), r.peer_value, r.unit, r.ratio, r.goal,
-                r.ratio <= r.goal ? "ok" : "OVER");
-  }
-  return 0;
+  return figures.Print();
 }
