@@ -13,11 +13,13 @@
 // The terminal's answers to the queries at start (kitty keyboard flags, its name and version,
 // device attributes) come in among the keys, in time or late: they are taken out and noted,
 // never typed.
+//
+// Every form names a key of the PC keyboard and the modifiers held with it (pc_keyboard.h), which
+// alone knows the pairs they give.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,48 +29,101 @@
 #include <string_view>
 #include <vector>
 
+#include "keyboard_protocol.h"
+#include "pc_keyboard.h"
+
 namespace zentrel::terminal::detail {
 
 using zentrel::KeyPair;
 
-// A terminfo key capability and the BIOS pair of that key.
+// A terminfo key capability and the key it names.
 struct TerminfoKey {
   const char* name;
-  KeyPair key;
+  KeyStroke stroke;
 };
 
 // F-keys above 12 follow xterm's numbering: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
 inline constexpr TerminfoKey kTerminfoKeys[] = {
-    {"kcuu1", {0x48, 0}}, {"kcud1", {0x50, 0}}, {"kcub1", {0x4B, 0}}, {"kcuf1", {0x4D, 0}},
-    {"khome", {0x47, 0}}, {"kend", {0x4F, 0}},  {"kpp", {0x49, 0}},   {"knp", {0x51, 0}},
-    {"kich1", {0x52, 0}}, {"kdch1", {0x53, 0}}, {"kcbt", {0x0F, 0}},  {"kent", {0x1C, 0x0D}},
-    {"kf1", {0x3B, 0}},   {"kf2", {0x3C, 0}},   {"kf3", {0x3D, 0}},   {"kf4", {0x3E, 0}},
-    {"kf5", {0x3F, 0}},   {"kf6", {0x40, 0}},   {"kf7", {0x41, 0}},   {"kf8", {0x42, 0}},
-    {"kf9", {0x43, 0}},   {"kf10", {0x44, 0}},  {"kf11", {0x85, 0}},  {"kf12", {0x86, 0}},
-    {"kf13", {0x54, 0}},  {"kf14", {0x55, 0}},  {"kf15", {0x56, 0}},  {"kf16", {0x57, 0}},
-    {"kf17", {0x58, 0}},  {"kf18", {0x59, 0}},  {"kf19", {0x5A, 0}},  {"kf20", {0x5B, 0}},
-    {"kf21", {0x5C, 0}},  {"kf22", {0x5D, 0}},  {"kf25", {0x5E, 0}},  {"kf26", {0x5F, 0}},
-    {"kf27", {0x60, 0}},  {"kf28", {0x61, 0}},  {"kf29", {0x62, 0}},  {"kf30", {0x63, 0}},
-    {"kf31", {0x64, 0}},  {"kf32", {0x65, 0}},  {"kf33", {0x66, 0}},  {"kf34", {0x67, 0}},
-    {"kf49", {0x68, 0}},  {"kf50", {0x69, 0}},  {"kf51", {0x6A, 0}},  {"kf52", {0x6B, 0}},
-    {"kf53", {0x6C, 0}},  {"kf54", {0x6D, 0}},  {"kf55", {0x6E, 0}},  {"kf56", {0x6F, 0}},
-    {"kf57", {0x70, 0}},  {"kf58", {0x71, 0}},  {"kLFT5", {0x73, 0}}, {"kRIT5", {0x74, 0}},
-    {"kUP5", {0x8D, 0}},  {"kDN5", {0x91, 0}},  {"kHOM5", {0x77, 0}}, {"kEND5", {0x75, 0}},
-    {"kPRV5", {0x84, 0}}, {"kNXT5", {0x76, 0}}, {"kIC5", {0x92, 0}},  {"kDC5", {0x93, 0}},
-    {"kLFT3", {0x9B, 0}}, {"kRIT3", {0x9D, 0}}, {"kUP3", {0x98, 0}},  {"kDN3", {0xA0, 0}},
-    {"kHOM3", {0x97, 0}}, {"kEND3", {0x9F, 0}}, {"kPRV3", {0x99, 0}}, {"kNXT3", {0xA1, 0}},
-    {"kLFT", {0x4B, 0}},  {"kRIT", {0x4D, 0}},  {"kri", {0x48, 0}},   {"kind", {0x50, 0}},
+    {"kcuu1", {Key::kUp}},
+    {"kcud1", {Key::kDown}},
+    {"kcub1", {Key::kLeft}},
+    {"kcuf1", {Key::kRight}},
+    {"khome", {Key::kHome}},
+    {"kend", {Key::kEnd}},
+    {"kpp", {Key::kPageUp}},
+    {"knp", {Key::kPageDown}},
+    {"kich1", {Key::kInsert}},
+    {"kdch1", {Key::kDelete}},
+    {"kcbt", {Key::kTab, kShift}},
+    {"kent", {Key::kPadEnter}},
+    {"kf1", {Key::kF1}},
+    {"kf2", {Key::kF2}},
+    {"kf3", {Key::kF3}},
+    {"kf4", {Key::kF4}},
+    {"kf5", {Key::kF5}},
+    {"kf6", {Key::kF6}},
+    {"kf7", {Key::kF7}},
+    {"kf8", {Key::kF8}},
+    {"kf9", {Key::kF9}},
+    {"kf10", {Key::kF10}},
+    {"kf11", {Key::kF11}},
+    {"kf12", {Key::kF12}},
+    {"kf13", {Key::kF1, kShift}},
+    {"kf14", {Key::kF2, kShift}},
+    {"kf15", {Key::kF3, kShift}},
+    {"kf16", {Key::kF4, kShift}},
+    {"kf17", {Key::kF5, kShift}},
+    {"kf18", {Key::kF6, kShift}},
+    {"kf19", {Key::kF7, kShift}},
+    {"kf20", {Key::kF8, kShift}},
+    {"kf21", {Key::kF9, kShift}},
+    {"kf22", {Key::kF10, kShift}},
+    {"kf25", {Key::kF1, kCtrl}},
+    {"kf26", {Key::kF2, kCtrl}},
+    {"kf27", {Key::kF3, kCtrl}},
+    {"kf28", {Key::kF4, kCtrl}},
+    {"kf29", {Key::kF5, kCtrl}},
+    {"kf30", {Key::kF6, kCtrl}},
+    {"kf31", {Key::kF7, kCtrl}},
+    {"kf32", {Key::kF8, kCtrl}},
+    {"kf33", {Key::kF9, kCtrl}},
+    {"kf34", {Key::kF10, kCtrl}},
+    {"kf49", {Key::kF1, kAlt}},
+    {"kf50", {Key::kF2, kAlt}},
+    {"kf51", {Key::kF3, kAlt}},
+    {"kf52", {Key::kF4, kAlt}},
+    {"kf53", {Key::kF5, kAlt}},
+    {"kf54", {Key::kF6, kAlt}},
+    {"kf55", {Key::kF7, kAlt}},
+    {"kf56", {Key::kF8, kAlt}},
+    {"kf57", {Key::kF9, kAlt}},
+    {"kf58", {Key::kF10, kAlt}},
+    {"kLFT5", {Key::kLeft, kCtrl}},
+    {"kRIT5", {Key::kRight, kCtrl}},
+    {"kUP5", {Key::kUp, kCtrl}},
+    {"kDN5", {Key::kDown, kCtrl}},
+    {"kHOM5", {Key::kHome, kCtrl}},
+    {"kEND5", {Key::kEnd, kCtrl}},
+    {"kPRV5", {Key::kPageUp, kCtrl}},
+    {"kNXT5", {Key::kPageDown, kCtrl}},
+    {"kIC5", {Key::kInsert, kCtrl}},
+    {"kDC5", {Key::kDelete, kCtrl}},
+    {"kLFT3", {Key::kLeft, kAlt}},
+    {"kRIT3", {Key::kRight, kAlt}},
+    {"kUP3", {Key::kUp, kAlt}},
+    {"kDN3", {Key::kDown, kAlt}},
+    {"kHOM3", {Key::kHome, kAlt}},
+    {"kEND3", {Key::kEnd, kAlt}},
+    {"kPRV3", {Key::kPageUp, kAlt}},
+    {"kNXT3", {Key::kPageDown, kAlt}},
+    {"kLFT", {Key::kLeft, kShift}},
+    {"kRIT", {Key::kRight, kShift}},
+    {"kri", {Key::kUp, kShift}},
+    {"kind", {Key::kDown, kShift}},
 };
 
 // Asks terminfo for a string capability; nothing when the terminal lacks it.
 using CapabilityLookup = std::function<std::optional<std::string>(const char* name)>;
-
-// What the terminal answered to the queries at start.
-struct TerminalAnswers {
-  std::optional<unsigned> kitty_flags;  // CSI ? flags u: it speaks the kitty keyboard protocol
-  std::string version;                  // DCS > | name and version ST (XTVERSION)
-  bool device_attributes = false;       // CSI ? ... c, which every terminal sends last
-};
 
 // A character that the terminal's line discipline turns into a signal (Ctrl-C, Ctrl-\, Ctrl-Z):
 // a key report of it raises that signal, as the character itself would have.
@@ -82,14 +137,18 @@ class KeyDecoder {
   // Pre: `lookup` answers for the terminal the bytes come from (tests pass a table).
   explicit KeyDecoder(const CapabilityLookup& lookup);
 
+  // The protocol the terminal was switched to. With modifyOtherKeys every key comes in one write,
+  // so what stands alone is whole at once.
+  void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
+
   // Takes bytes as read; a sequence may be split across calls.
   void Feed(std::string_view bytes);
   // The next whole key, or nothing while none is complete.
   std::optional<KeyPair> Next();
   // Bytes are waiting that may start a longer sequence: wait a little for more, then Flush.
   bool Pending() const { return !bytes_.empty(); }
-  // What waits is an Esc alone.
-  bool PendingEscOnly() const { return bytes_ == "\x1b"; }
+  // What waits is a whole key that the protocol sends alone (Esc): flush it at once.
+  bool PendingIsWhole() const;
   // No more came in time: the waiting bytes count as typed (a lone Esc is Esc, Esc and a letter
   // is Alt and the letter).
   void Flush();
@@ -106,16 +165,26 @@ class KeyDecoder {
   bool DecodeEscape(bool flushing);
   // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
   // wait for more.
-  bool DecodeControlSequence(bool flushing);
+  bool DecodeControlSequence();
   // A device control string (Esc P >), the version answer; false to wait for more.
   bool DecodeDeviceString(bool flushing);
+  // A whole control sequence: one of the kinds of report below, or nothing.
   void TakeControlSequence(std::string_view parameters, char final);
+  // An answer to the queries at start: `marker` the private marker that begins it.
+  void TakeAnswer(char marker, std::string_view parameters, char final);
+  // A key: a key report, or a key of the xterm forms with modifiers.
+  void TakeKey(std::string_view parameters, char final);
   // Decodes one UTF-8 character; false to wait for more.
   bool DecodeUtf8(bool flushing);
   bool IsProperPrefix(std::string_view bytes) const;
+  // The longest known sequence at the start of `bytes`, or the end of the map.
+  std::map<std::string, KeyStroke, std::less<>>::const_iterator SequenceAt(
+      std::string_view bytes) const;
+  void Take(KeyStroke stroke);
 
-  std::map<std::string, KeyPair, std::less<>> sequences_;
+  std::map<std::string, KeyStroke, std::less<>> sequences_;
   uint8_t backspace_byte_ = 0x7F;
+  KeyProtocol protocol_ = KeyProtocol::kLegacy;
   std::vector<SignalCharacter> signal_characters_;
   std::string bytes_;
   std::deque<KeyPair> keys_;
