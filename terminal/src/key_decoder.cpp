@@ -245,7 +245,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
 void KeyDecoder::Flush() { Decode(true); }
 
 bool KeyDecoder::PendingIsWhole() const {
-  return protocol_ == KeyProtocol::kModifyOtherKeys && bytes_ == "\x1b";
+  return protocol_ == KeyProtocol::kModifyOtherKeys && (bytes_ == "\x1b" || bytes_ == "\x1b\x1b");
 }
 
 std::optional<KeyPair> KeyDecoder::Next() {
@@ -325,6 +325,11 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     bytes_.erase(0, 3);
     return true;
   }
+  if (second == kEsc && protocol_ == KeyProtocol::kModifyOtherKeys) {
+    bool waits = false;
+    if (DecodeAltPrefix(flushing, waits)) return true;
+    if (waits) return false;
+  }
   // Esc and a key's byte is that key with Alt, as terminals and tmux send Alt; Alt wins over
   // the Ctrl of a control character, as in the BIOS (Esc ^A is Alt-A).
   if (second != kEsc && second <= 0x7F) {
@@ -334,6 +339,23 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
   }
   Take({Key::kEsc});  // Esc, then whatever follows on its own
   bytes_.erase(0, 1);
+  return true;
+}
+
+bool KeyDecoder::DecodeAltPrefix(bool flushing, bool& waits) {
+  const std::string_view key = std::string_view(bytes_).substr(1);
+  if (!flushing && IsProperPrefix(key)) {
+    waits = true;
+    return false;
+  }
+  if (const auto found = SequenceAt(key); found != sequences_.end()) {
+    Take({found->second.key, found->second.modifiers | kAlt});
+    bytes_.erase(0, 1 + found->first.size());
+    return true;
+  }
+  if (key.size() > 1) return false;
+  Take({Key::kEsc, kAlt});
+  bytes_.clear();
   return true;
 }
 

@@ -138,7 +138,8 @@ class KeyDecoder {
   explicit KeyDecoder(const CapabilityLookup& lookup);
 
   // The protocol the terminal was switched to. With modifyOtherKeys every key comes in one write,
-  // so what stands alone is whole at once.
+  // so an Esc before a key's own bytes is Alt with that key, as tmux sends Alt-Esc and Alt with
+  // the keypad's keys, and what stands alone is whole at once.
   void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
 
   // Takes bytes as read; a sequence may be split across calls.
@@ -147,7 +148,7 @@ class KeyDecoder {
   std::optional<KeyPair> Next();
   // Bytes are waiting that may start a longer sequence: wait a little for more, then Flush.
   bool Pending() const { return !bytes_.empty(); }
-  // What waits is a whole key that the protocol sends alone (Esc): flush it at once.
+  // What waits is a whole key that the protocol sends alone (Esc, Alt-Esc): flush it at once.
   bool PendingIsWhole() const;
   // No more came in time: the waiting bytes count as typed (a lone Esc is Esc, Esc and a letter
   // is Alt and the letter).
@@ -163,6 +164,9 @@ class KeyDecoder {
   void Decode(bool flushing);
   // Decodes the sequence at the start of bytes_ that begins with Esc; false to wait for more.
   bool DecodeEscape(bool flushing);
+  // Esc and then a key's own sequence, or Esc twice: that key with Alt; false where the bytes
+  // are no such thing or may still become one (then `waits`).
+  bool DecodeAltPrefix(bool flushing, bool& waits);
   // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
   // wait for more.
   bool DecodeControlSequence();
