@@ -289,8 +289,7 @@ bool KeyDecoder::IsProperPrefix(std::string_view bytes) const {
   return next != sequences_.end() && next->first.starts_with(bytes);
 }
 
-std::map<std::string, KeyStroke, std::less<>>::const_iterator KeyDecoder::SequenceAt(
-    std::string_view bytes) const {
+KeyDecoder::Sequences::const_iterator KeyDecoder::SequenceAt(std::string_view bytes) const {
   for (size_t length = std::min<size_t>(bytes.size(), 16); length > 1; --length) {
     const auto found = sequences_.find(bytes.substr(0, length));
     if (found != sequences_.end()) return found;
@@ -325,10 +324,12 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     bytes_.erase(0, 3);
     return true;
   }
+  // With modifyOtherKeys a key and the Esc before it came in one write: Alt with that key, as
+  // tmux sends Alt-Esc and Alt with the keypad's keys.
   if (second == kEsc && protocol_ == KeyProtocol::kModifyOtherKeys) {
-    bool waits = false;
-    if (DecodeAltPrefix(flushing, waits)) return true;
-    if (waits) return false;
+    const std::string_view key = std::string_view(bytes_).substr(1);
+    if (!flushing && IsProperPrefix(key)) return false;
+    if (TakeAltPrefix(key)) return true;
   }
   // Esc and a key's byte is that key with Alt, as terminals and tmux send Alt; Alt wins over
   // the Ctrl of a control character, as in the BIOS (Esc ^A is Alt-A).
@@ -342,12 +343,7 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
   return true;
 }
 
-bool KeyDecoder::DecodeAltPrefix(bool flushing, bool& waits) {
-  const std::string_view key = std::string_view(bytes_).substr(1);
-  if (!flushing && IsProperPrefix(key)) {
-    waits = true;
-    return false;
-  }
+bool KeyDecoder::TakeAltPrefix(std::string_view key) {
   if (const auto found = SequenceAt(key); found != sequences_.end()) {
     Take({found->second.key, found->second.modifiers | kAlt});
     bytes_.erase(0, 1 + found->first.size());

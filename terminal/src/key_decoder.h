@@ -164,9 +164,9 @@ class KeyDecoder {
   void Decode(bool flushing);
   // Decodes the sequence at the start of bytes_ that begins with Esc; false to wait for more.
   bool DecodeEscape(bool flushing);
-  // Esc and then a key's own sequence, or Esc twice: that key with Alt; false where the bytes
-  // are no such thing or may still become one (then `waits`).
-  bool DecodeAltPrefix(bool flushing, bool& waits);
+  // Esc before `key`, the rest of bytes_: Alt with a key's whole sequence, or Alt-Esc where `key`
+  // is Esc alone; false where it is neither.
+  bool TakeAltPrefix(std::string_view key);
   // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
   // wait for more.
   bool DecodeControlSequence();
@@ -180,13 +180,14 @@ class KeyDecoder {
   void TakeKey(std::string_view parameters, char final);
   // Decodes one UTF-8 character; false to wait for more.
   bool DecodeUtf8(bool flushing);
+  using Sequences = std::map<std::string, KeyStroke, std::less<>>;
   bool IsProperPrefix(std::string_view bytes) const;
   // The longest known sequence at the start of `bytes`, or the end of the map.
-  std::map<std::string, KeyStroke, std::less<>>::const_iterator SequenceAt(
-      std::string_view bytes) const;
+  Sequences::const_iterator SequenceAt(std::string_view bytes) const;
+  // Queues the pair of `stroke`, where the PC has one.
   void Take(KeyStroke stroke);
 
-  std::map<std::string, KeyStroke, std::less<>> sequences_;
+  Sequences sequences_;
   uint8_t backspace_byte_ = 0x7F;
   KeyProtocol protocol_ = KeyProtocol::kLegacy;
   std::vector<SignalCharacter> signal_characters_;
