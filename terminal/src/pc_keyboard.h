@@ -16,6 +16,7 @@ namespace zentrel::terminal::detail {
 
 using zentrel::KeyPair;
 
+// Every key of the keyboard that a terminal can report.
 enum class Key : uint8_t {
   kEsc,
   kBackspace,
