@@ -151,7 +151,7 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     return true;
   }
   // With modifyOtherKeys a key and the Esc before it came in one write: Alt with that key, as
-  // tmux sends Alt-Esc and Alt with the keypad's keys.
+  // tmux sends Alt-Esc and Alt with the keypad's keys, for which it has no report.
   if (second == kEsc && protocol_ == KeyProtocol::kModifyOtherKeys) {
     const std::string_view key = std::string_view(bytes_).substr(1);
     if (!flushing && IsProperPrefix(key)) return false;
@@ -170,7 +170,9 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
 }
 
 bool KeyDecoder::TakeAltPrefix(std::string_view key) {
-  if (const auto found = SequenceAt(key); found != sequences_.end()) {
+  // tmux reports Alt with every other key itself: Esc before an arrow was typed as Esc.
+  if (const auto found = SequenceAt(key);
+      found != sequences_.end() && IsKeypadKey(found->second.key)) {
     Take({found->second.key, found->second.modifiers | kAlt});
     bytes_.erase(0, 1 + found->first.size());
     return true;

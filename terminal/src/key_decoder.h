@@ -52,8 +52,8 @@ class KeyDecoder {
   explicit KeyDecoder(const CapabilityLookup& lookup);
 
   // The protocol the terminal was switched to. With modifyOtherKeys every key comes in one write,
-  // so an Esc before a key's own bytes is Alt with that key, as tmux sends Alt-Esc and Alt with
-  // the keypad's keys, and what stands alone is whole at once.
+  // so an Esc before a keypad key's bytes, or before another Esc, is Alt with that key (tmux's
+  // Alt-Esc and Alt with the keypad), and what stands alone is whole at once.
   void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
 
   // Takes bytes as read; a sequence may be split across calls.
@@ -78,8 +78,8 @@ class KeyDecoder {
   void Decode(bool flushing);
   // Decodes the sequence at the start of bytes_ that begins with Esc; false to wait for more.
   bool DecodeEscape(bool flushing);
-  // Esc before `key`, the rest of bytes_: Alt with a key's whole sequence, or Alt-Esc where `key`
-  // is Esc alone; false where it is neither.
+  // Esc before `key`, the rest of bytes_: Alt with a keypad key's whole sequence, or Alt-Esc
+  // where `key` is Esc alone; false where it is neither.
   bool TakeAltPrefix(std::string_view key);
   // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
   // wait for more.

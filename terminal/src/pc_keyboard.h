@@ -113,6 +113,9 @@ enum class Key : uint8_t {
   kSlash,
 };
 
+// A key on the PC's keypad; a terminal's keypad = and , are main keyboard keys here.
+constexpr bool IsKeypadKey(Key key) { return key >= Key::kPad0 && key <= Key::kPadEnter; }
+
 // The modifiers held with a key. Alt wins over Ctrl and Ctrl over Shift, as in the BIOS. With
 // Num Lock off a keypad key is its editing key, and Shift turns it back into the digit.
 struct Modifiers {

@@ -237,13 +237,14 @@ TEST(KeyDecoder, EachTableReachesEveryModifierColumn) {
 
 // With modifyOtherKeys, tmux sends Alt with a key it has no report for (Esc, the keypad's keys)
 // as Esc before that key's bytes, all in one write: one key, Alt with it, or none where the PC
-// has no such combination. Without that protocol Esc may be typed just before a key, and is.
+// has no such combination. Before other keys, and without that protocol, Esc was typed alone.
 TEST(KeyDecoder, AltAsEscBeforeASequenceWithModifyOtherKeys) {
   const Case cases[] = {
       {"Alt-Esc", "\x1b\x1b", {0x0100}},
-      {"Alt with keypad Enter, Up, Ctrl-Left (Alt wins)",
-       "\x1b\x1bOM\x1b\x1bOA\x1b\x1b[1;5D",
-       {0xA600, 0x9800, 0x9B00}},
+      {"Alt with keypad Enter and /", "\x1b\x1bOM\x1b\x1bOo", {0xA600, 0xA400}},
+      {"Esc before an arrow was typed: tmux reports Alt-Up itself",
+       "\x1b\x1bOA\x1b\x1b[1;5D",
+       {0x011B, 0x4800, 0x011B, 0x7300}},
       {"Alt with a keypad digit is no key", "\x1b\x1bOq", {}},
       {"Esc, then Alt-x: no sequence after the Esc", "\x1b\x1bx", {0x011B, 0x2D00}},
       {"Esc, then a report", "\x1b\x1b[97;5u", {0x011B, 0x1E01}},
