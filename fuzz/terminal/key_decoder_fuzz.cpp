@@ -1,10 +1,12 @@
-// The key decoder on the bytes of any terminal, for each terminal type installed. The input's
-// first byte picks the terminal and the way the rest is read:
+// The key decoder on the bytes of any terminal, for each terminal type installed, with its own
+// sequences or told the terminal speaks modifyOtherKeys. The input's first byte picks the
+// terminal, the protocol and the way the rest is read:
 // - raw: any bytes, fed in chunks of any size. Every key that comes out is a valid BIOS pair,
 //   the keys do not depend on where the reads split the bytes, and a flush at the end leaves
 //   nothing waiting.
 // - keys: a sequence of whole keys as terminals send them (the terminal's own key sequences,
-//   typed characters, UTF-8 characters, Alt with a character, lone Esc, control sequences of
+//   typed characters, UTF-8 characters, Alt with a character, lone Esc, Esc before a key's own
+//   sequence (as tmux sends Alt with a key it has no report for), control sequences of
 //   any parameters, key reports of the kitty protocol and of modifyOtherKeys with any code and
 //   modifiers, and the terminal's answers to the queries at start, which give no key). Decoded
 //   together, split anywhere, they give exactly the keys each gives
@@ -29,6 +31,7 @@ using zentrel::KeyPair;
 using zentrel::fuzz::Input;
 using zentrel::fuzz::Require;
 using zentrel::terminal::detail::KeyDecoder;
+using zentrel::terminal::detail::KeyProtocol;
 
 bool Same(const std::vector<KeyPair>& a, const std::vector<KeyPair>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](KeyPair x, KeyPair y) {
@@ -48,17 +51,21 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys) {
   }
 }
 
-// One decoder per terminal, reused: each input ends with nothing waiting, as checked below.
-KeyDecoder& DecoderFor(size_t terminal) {
+// One decoder per terminal and protocol, reused: each input ends with nothing waiting, as
+// checked below.
+KeyDecoder& DecoderFor(size_t terminal, KeyProtocol protocol) {
   static std::vector<KeyDecoder> decoders = [] {
     std::vector<KeyDecoder> all;
     for (const zentrel::fuzz::Terminal& t : zentrel::fuzz::Terminals()) {
-      all.emplace_back(t.Lookup());
-      all.back().SetSignalCharacters({{0x03, 2}, {0x1C, 3}, {0x1A, 20}});
+      for (const KeyProtocol p : {KeyProtocol::kLegacy, KeyProtocol::kModifyOtherKeys}) {
+        all.emplace_back(t.Lookup());
+        all.back().SetSignalCharacters({{0x03, 2}, {0x1C, 3}, {0x1A, 20}});
+        all.back().UseProtocol(p);
+      }
     }
     return all;
   }();
-  return decoders[terminal];
+  return decoders[terminal * 2 + (protocol == KeyProtocol::kLegacy ? 0 : 1)];
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -98,8 +105,13 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
       if (value >= 0x20 && value < 0x7F && value != '[' && value != 'O' && value != 'P')
         bytes = std::string("\x1b") + static_cast<char>(value);
       break;
-    case 4:  // Esc alone
+    case 4:  // Esc alone, or before one of the terminal's own key sequences or another Esc
       bytes = "\x1b";
+      if ((kind & 0x80) && !terminal.keys.empty()) {
+        auto key = terminal.keys.begin();
+        std::advance(key, value % (terminal.keys.size() + 1));
+        bytes += key == terminal.keys.end() ? "\x1b" : key->second;
+      }
       break;
     case 6: {  // a key report: kitty's CSI code;mods[:event] u or modifyOtherKeys' CSI 27;mods;code
                // ~
@@ -167,8 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
   const uint8_t choice = in.Byte();
   const auto& terminals = zentrel::fuzz::Terminals();
-  const size_t which = (choice >> 1) % terminals.size();
-  KeyDecoder& decoder = DecoderFor(which);
+  const size_t which = (choice >> 2) % terminals.size();
+  KeyDecoder& decoder =
+      DecoderFor(which, choice & 2 ? KeyProtocol::kModifyOtherKeys : KeyProtocol::kLegacy);
 
   if ((choice & 1) == 0) {
     // The chunk sizes come from the same bytes, read a second time.

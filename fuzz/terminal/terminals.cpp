@@ -1,7 +1,6 @@
 #include "terminals.h"
 
 #include <fcntl.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,9 +21,8 @@ std::vector<Terminal> Load() {
     if (!caps) continue;
     Terminal terminal{type, *caps, {}};
     const auto keep = [&terminal](const char* name) {
-      const char* value = tigetstr(name);
-      if (value != nullptr && value != reinterpret_cast<const char*>(-1))
-        terminal.keys.emplace(name, value);
+      if (const auto value = terminal::detail::TerminfoString(name))
+        terminal.keys.emplace(name, *value);
     };
     for (const terminal::detail::TerminfoKey& key : terminal::detail::kTerminfoKeys) keep(key.name);
     keep("kbs");

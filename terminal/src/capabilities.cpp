@@ -9,9 +9,8 @@ namespace zentrel::terminal::detail {
 namespace {
 
 std::string StringOf(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return WithoutPadding(value);
+  const std::optional<std::string> value = TerminfoString(name);
+  return value ? WithoutPadding(value->c_str()) : std::string();
 }
 
 int NumberOf(const char* name) {
@@ -20,6 +19,12 @@ int NumberOf(const char* name) {
 }
 
 }  // namespace
+
+std::optional<std::string> TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
+  return std::string(value);
+}
 
 std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type) {
   int error = 0;

@@ -60,6 +60,9 @@ struct Capabilities {
 std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type);
 void UnloadTerminfo();
 
+// The string capability `name` of the entry loaded, as terminfo has it; nothing when it lacks it.
+std::optional<std::string> TerminfoString(const char* name);
+
 // `bytes` without terminfo's padding ("$<5>", "$<2*/>"): delays for hardware terminals of long
 // ago that terminals today neither need nor understand.
 std::string WithoutPadding(const char* bytes);

@@ -13,11 +13,13 @@
 // The terminal's answers to the queries at start (kitty keyboard flags, its name and version,
 // device attributes) come in among the keys, in time or late: they are taken out and noted,
 // never typed.
+//
+// The decoder cuts the bytes into forms and waits where a form may go on; what key each form
+// stands for is key_forms.h's.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,48 +29,15 @@
 #include <string_view>
 #include <vector>
 
+#include "key_forms.h"
+#include "keyboard_protocol.h"
+
 namespace zentrel::terminal::detail {
 
 using zentrel::KeyPair;
 
-// A terminfo key capability and the BIOS pair of that key.
-struct TerminfoKey {
-  const char* name;
-  KeyPair key;
-};
-
-// F-keys above 12 follow xterm's numbering: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
-inline constexpr TerminfoKey kTerminfoKeys[] = {
-    {"kcuu1", {0x48, 0}}, {"kcud1", {0x50, 0}}, {"kcub1", {0x4B, 0}}, {"kcuf1", {0x4D, 0}},
-    {"khome", {0x47, 0}}, {"kend", {0x4F, 0}},  {"kpp", {0x49, 0}},   {"knp", {0x51, 0}},
-    {"kich1", {0x52, 0}}, {"kdch1", {0x53, 0}}, {"kcbt", {0x0F, 0}},  {"kent", {0x1C, 0x0D}},
-    {"kf1", {0x3B, 0}},   {"kf2", {0x3C, 0}},   {"kf3", {0x3D, 0}},   {"kf4", {0x3E, 0}},
-    {"kf5", {0x3F, 0}},   {"kf6", {0x40, 0}},   {"kf7", {0x41, 0}},   {"kf8", {0x42, 0}},
-    {"kf9", {0x43, 0}},   {"kf10", {0x44, 0}},  {"kf11", {0x85, 0}},  {"kf12", {0x86, 0}},
-    {"kf13", {0x54, 0}},  {"kf14", {0x55, 0}},  {"kf15", {0x56, 0}},  {"kf16", {0x57, 0}},
-    {"kf17", {0x58, 0}},  {"kf18", {0x59, 0}},  {"kf19", {0x5A, 0}},  {"kf20", {0x5B, 0}},
-    {"kf21", {0x5C, 0}},  {"kf22", {0x5D, 0}},  {"kf25", {0x5E, 0}},  {"kf26", {0x5F, 0}},
-    {"kf27", {0x60, 0}},  {"kf28", {0x61, 0}},  {"kf29", {0x62, 0}},  {"kf30", {0x63, 0}},
-    {"kf31", {0x64, 0}},  {"kf32", {0x65, 0}},  {"kf33", {0x66, 0}},  {"kf34", {0x67, 0}},
-    {"kf49", {0x68, 0}},  {"kf50", {0x69, 0}},  {"kf51", {0x6A, 0}},  {"kf52", {0x6B, 0}},
-    {"kf53", {0x6C, 0}},  {"kf54", {0x6D, 0}},  {"kf55", {0x6E, 0}},  {"kf56", {0x6F, 0}},
-    {"kf57", {0x70, 0}},  {"kf58", {0x71, 0}},  {"kLFT5", {0x73, 0}}, {"kRIT5", {0x74, 0}},
-    {"kUP5", {0x8D, 0}},  {"kDN5", {0x91, 0}},  {"kHOM5", {0x77, 0}}, {"kEND5", {0x75, 0}},
-    {"kPRV5", {0x84, 0}}, {"kNXT5", {0x76, 0}}, {"kIC5", {0x92, 0}},  {"kDC5", {0x93, 0}},
-    {"kLFT3", {0x9B, 0}}, {"kRIT3", {0x9D, 0}}, {"kUP3", {0x98, 0}},  {"kDN3", {0xA0, 0}},
-    {"kHOM3", {0x97, 0}}, {"kEND3", {0x9F, 0}}, {"kPRV3", {0x99, 0}}, {"kNXT3", {0xA1, 0}},
-    {"kLFT", {0x4B, 0}},  {"kRIT", {0x4D, 0}},  {"kri", {0x48, 0}},   {"kind", {0x50, 0}},
-};
-
 // Asks terminfo for a string capability; nothing when the terminal lacks it.
 using CapabilityLookup = std::function<std::optional<std::string>(const char* name)>;
-
-// What the terminal answered to the queries at start.
-struct TerminalAnswers {
-  std::optional<unsigned> kitty_flags;  // CSI ? flags u: it speaks the kitty keyboard protocol
-  std::string version;                  // DCS > | name and version ST (XTVERSION)
-  bool device_attributes = false;       // CSI ? ... c, which every terminal sends last
-};
 
 // A character that the terminal's line discipline turns into a signal (Ctrl-C, Ctrl-\, Ctrl-Z):
 // a key report of it raises that signal, as the character itself would have.
@@ -82,14 +51,19 @@ class KeyDecoder {
   // Pre: `lookup` answers for the terminal the bytes come from (tests pass a table).
   explicit KeyDecoder(const CapabilityLookup& lookup);
 
+  // The protocol the terminal was switched to. With modifyOtherKeys every key comes in one write,
+  // so an Esc before a keypad key's bytes, or before another Esc, is Alt with that key (tmux's
+  // Alt-Esc and Alt with the keypad), and what stands alone is whole at once.
+  void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
+
   // Takes bytes as read; a sequence may be split across calls.
   void Feed(std::string_view bytes);
   // The next whole key, or nothing while none is complete.
   std::optional<KeyPair> Next();
   // Bytes are waiting that may start a longer sequence: wait a little for more, then Flush.
   bool Pending() const { return !bytes_.empty(); }
-  // What waits is an Esc alone.
-  bool PendingEscOnly() const { return bytes_ == "\x1b"; }
+  // What waits is a whole key that the protocol sends alone (Esc, Alt-Esc): flush it at once.
+  bool PendingIsWhole() const;
   // No more came in time: the waiting bytes count as typed (a lone Esc is Esc, Esc and a letter
   // is Alt and the letter).
   void Flush();
@@ -104,32 +78,37 @@ class KeyDecoder {
   void Decode(bool flushing);
   // Decodes the sequence at the start of bytes_ that begins with Esc; false to wait for more.
   bool DecodeEscape(bool flushing);
+  // Esc before `key`, the rest of bytes_: Alt with a keypad key's whole sequence, or Alt-Esc
+  // where `key` is Esc alone; false where it is neither.
+  bool TakeAltPrefix(std::string_view key);
   // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
   // wait for more.
-  bool DecodeControlSequence(bool flushing);
+  bool DecodeControlSequence();
   // A device control string (Esc P >), the version answer; false to wait for more.
   bool DecodeDeviceString(bool flushing);
+  // A whole control sequence: one of the kinds of report below, or nothing.
   void TakeControlSequence(std::string_view parameters, char final);
+  // An answer to the queries at start: `marker` the private marker that begins it.
+  void TakeAnswer(char marker, std::string_view parameters, char final);
+  // A key: a key report, or a key of the xterm forms with modifiers.
+  void TakeKey(std::string_view parameters, char final);
   // Decodes one UTF-8 character; false to wait for more.
   bool DecodeUtf8(bool flushing);
+  using Sequences = std::map<std::string, KeyStroke, std::less<>>;
   bool IsProperPrefix(std::string_view bytes) const;
+  // The longest known sequence at the start of `bytes`, or the end of the map.
+  Sequences::const_iterator SequenceAt(std::string_view bytes) const;
+  // Queues the pair of `stroke`, where the PC has one.
+  void Take(KeyStroke stroke);
 
-  std::map<std::string, KeyPair, std::less<>> sequences_;
+  Sequences sequences_;
   uint8_t backspace_byte_ = 0x7F;
+  KeyProtocol protocol_ = KeyProtocol::kLegacy;
   std::vector<SignalCharacter> signal_characters_;
   std::string bytes_;
   std::deque<KeyPair> keys_;
   std::deque<int> signals_;
   TerminalAnswers answers_;
 };
-
-// The BIOS pair of a single byte typed (printable ASCII, a control character).
-// Pre: byte < 80h and byte is not Esc.
-KeyPair KeyOfByte(uint8_t byte, uint8_t backspace_byte);
-
-// The key of a report in the kitty or modifyOtherKeys form: `code` a Unicode character or one of
-// the kitty protocol's key numbers, `modifiers` the report's parameter (1 + Shift 1, Alt 2,
-// Ctrl 4, Super 8, Hyper 16, Meta 32, the locks above). Nothing where the PC has no such key.
-std::optional<KeyPair> KeyOfReport(uint32_t code, uint32_t modifiers);
 
 }  // namespace zentrel::terminal::detail

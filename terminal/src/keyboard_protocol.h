@@ -2,10 +2,9 @@
 // that every PC key combination arrives unambiguously, and given back on every way out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "key_decoder.h"
 
 namespace zentrel::terminal::detail {
 
@@ -19,6 +18,13 @@ enum class KeyProtocol {
 // device attributes, which every terminal of the kind answers and answers last, so that its answer
 // ends the wait however many of the others went unanswered.
 inline constexpr std::string_view kKeyboardQueries = "\x1b[?u\x1b[>q\x1b[c";
+
+// What the terminal answered to the queries at start.
+struct TerminalAnswers {
+  std::optional<unsigned> kitty_flags;  // CSI ? flags u: it speaks the kitty keyboard protocol
+  std::string version;                  // DCS > | name and version ST (XTVERSION)
+  bool device_attributes = false;       // CSI ? ... c, which every terminal sends last
+};
 
 struct KeyboardMode {
   KeyProtocol protocol = KeyProtocol::kLegacy;

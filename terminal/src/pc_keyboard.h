@@ -1,7 +1,10 @@
 // The PC keyboard as its BIOS reports it (interrupt 16h, US layout): each key's pair alone, with
 // Shift, with Ctrl and with Alt. Where the enhanced keyboard added a code for a combination the
 // first keyboards lacked (Ctrl-Up, Alt-Enter, F11), that code is given; where the BIOS reports
-// nothing at all (Ctrl-1, Alt with a keypad key, which composes a character), the pair is 0000.
+// nothing at all (Ctrl-1, Alt with a keypad digit, which composes a character), there is no pair.
+//
+// The one place that knows scan codes: every way a terminal reports a key names the key here and
+// the modifiers it was pressed with.
 #pragma once
 
 #include <zentrel/screenlib/pc_services.h>
@@ -13,62 +16,136 @@ namespace zentrel::terminal::detail {
 
 using zentrel::KeyPair;
 
-// Pairs as scan code << 8 | character; 0 where the combination gives no key.
-struct PcKey {
-  uint16_t plain;
-  uint16_t shift;
-  uint16_t ctrl;
-  uint16_t alt;
+// Every key of the keyboard that a terminal can report.
+enum class Key : uint8_t {
+  kEsc,
+  kBackspace,
+  kTab,
+  kEnter,
+  // The editing keys of their own (the grey keys): Shift leaves them as they are.
+  kInsert,
+  kDelete,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  // The keypad with Num Lock on: its digits and point, and the keys Num Lock leaves alone.
+  kPad0,
+  kPad1,
+  kPad2,
+  kPad3,
+  kPad4,
+  kPad5,
+  kPad6,
+  kPad7,
+  kPad8,
+  kPad9,
+  kPadPoint,
+  kPadSlash,
+  kPadStar,
+  kPadMinus,
+  kPadPlus,
+  kPadEnter,
+  // The keys that type a character, Space and then in scan code order (TypingKeyOf).
+  kSpace,
+  kDigit1,
+  kDigit2,
+  kDigit3,
+  kDigit4,
+  kDigit5,
+  kDigit6,
+  kDigit7,
+  kDigit8,
+  kDigit9,
+  kDigit0,
+  kMinus,
+  kEquals,
+  kQ,
+  kW,
+  kE,
+  kR,
+  kT,
+  kY,
+  kU,
+  kI,
+  kO,
+  kP,
+  kLeftBracket,
+  kRightBracket,
+  kA,
+  kS,
+  kD,
+  kF,
+  kG,
+  kH,
+  kJ,
+  kK,
+  kL,
+  kSemicolon,
+  kQuote,
+  kBackquote,
+  kBackslash,
+  kZ,
+  kX,
+  kC,
+  kV,
+  kB,
+  kN,
+  kM,
+  kComma,
+  kPeriod,
+  kSlash,
 };
 
-// The modifiers held with a key. Alt wins over Ctrl and Ctrl over Shift, as in the BIOS.
+// A key on the PC's keypad; a terminal's keypad = and , are main keyboard keys here.
+constexpr bool IsKeypadKey(Key key) { return key >= Key::kPad0 && key <= Key::kPadEnter; }
+
+// The modifiers held with a key. Alt wins over Ctrl and Ctrl over Shift, as in the BIOS. With
+// Num Lock off a keypad key is its editing key, and Shift turns it back into the digit.
 struct Modifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool num_lock_off = false;  // keypad keys only
 };
 
-// The pair of `key` with `modifiers`; nothing where the BIOS reports none.
-std::optional<KeyPair> PairOf(const PcKey& key, Modifiers modifiers);
+inline constexpr Modifiers kShift = {.shift = true};
+inline constexpr Modifiers kCtrl = {.ctrl = true};
+inline constexpr Modifiers kAlt = {.alt = true};
+inline constexpr Modifiers kNumLockOff = {.num_lock_off = true};
 
-namespace pc_keys {
-inline constexpr PcKey kEsc = {0x011B, 0x011B, 0x011B, 0x0100};
-inline constexpr PcKey kBackspace = {0x0E08, 0x0E08, 0x0E7F, 0x0E00};
-inline constexpr PcKey kTab = {0x0F09, 0x0F00, 0x9400, 0xA500};
-inline constexpr PcKey kEnter = {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00};
-// The editing keys of their own (the grey keys): Shift leaves them as they are.
-inline constexpr PcKey kInsert = {0x5200, 0x5200, 0x9200, 0xA200};
-inline constexpr PcKey kDelete = {0x5300, 0x5300, 0x9300, 0xA300};
-inline constexpr PcKey kHome = {0x4700, 0x4700, 0x7700, 0x9700};
-inline constexpr PcKey kEnd = {0x4F00, 0x4F00, 0x7500, 0x9F00};
-inline constexpr PcKey kPageUp = {0x4900, 0x4900, 0x8400, 0x9900};
-inline constexpr PcKey kPageDown = {0x5100, 0x5100, 0x7600, 0xA100};
-inline constexpr PcKey kUp = {0x4800, 0x4800, 0x8D00, 0x9800};
-inline constexpr PcKey kDown = {0x5000, 0x5000, 0x9100, 0xA000};
-inline constexpr PcKey kLeft = {0x4B00, 0x4B00, 0x7300, 0x9B00};
-inline constexpr PcKey kRight = {0x4D00, 0x4D00, 0x7400, 0x9D00};
-// The keypad's 5 with Num Lock off.
-inline constexpr PcKey kBegin = {0x4C00, 0x4C35, 0x8F00, 0};
-inline constexpr PcKey kFunction[12] = {
-    {0x3B00, 0x5400, 0x5E00, 0x6800}, {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00}, {0x3E00, 0x5700, 0x6100, 0x6B00},
-    {0x3F00, 0x5800, 0x6200, 0x6C00}, {0x4000, 0x5900, 0x6300, 0x6D00},
-    {0x4100, 0x5A00, 0x6400, 0x6E00}, {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000}, {0x4400, 0x5D00, 0x6700, 0x7100},
-    {0x8500, 0x8700, 0x8900, 0x8B00}, {0x8600, 0x8800, 0x8A00, 0x8C00},
+// Both sets held at once.
+constexpr Modifiers operator|(Modifiers a, Modifiers b) {
+  return {a.shift || b.shift, a.ctrl || b.ctrl, a.alt || b.alt, a.num_lock_off || b.num_lock_off};
+}
+
+// A key pressed with modifiers: what every kind of key report a terminal sends comes to.
+struct KeyStroke {
+  Key key;
+  Modifiers modifiers = {};
 };
-}  // namespace pc_keys
 
-// The typing key that gives the printable ASCII character `c`, and whether it takes Shift to.
+// The BIOS pair of `stroke`; nothing where the BIOS reports none.
+std::optional<KeyPair> PairOf(KeyStroke stroke);
+
+// The typing key that gives the printable ASCII character `c`, with Shift where it takes it.
 // Pre: c is 20h to 7Eh.
-struct TypedCharacter {
-  PcKey key;
-  bool shifted;
-};
-TypedCharacter TypingKeyOf(uint8_t c);
-
-// The key a terminal reports by a kitty keyboard protocol number of its own (the keypad's keys,
-// 57399 to 57427); nothing for the others.
-std::optional<PcKey> KeypadKeyOf(uint32_t number);
+KeyStroke TypingKeyOf(uint8_t c);
 
 }  // namespace zentrel::terminal::detail

@@ -137,8 +137,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     zentrel::KeyPair key{};
     // While the terminal is too small to show anything, keys wait: none acts unseen.
     const TtyInput::Event event =
-        renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd(), TtyInput::kLookRestMs)
-                              : input_.Look(watch_.wake_fd(), key);
+        renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd(), TtyInput::kPollRestMs)
+                              : input_.Poll(watch_.wake_fd(), key);
     switch (event) {
       case TtyInput::Event::kKey:
         key_since_draw_ = true;

@@ -2,21 +2,16 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 
+#include "capabilities.h"
+
 namespace zentrel::terminal::detail {
 
-CapabilityLookup TerminfoLookup() {
-  return [](const char* name) -> std::optional<std::string> {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
-    return std::string(value);
-  };
-}
+CapabilityLookup TerminfoLookup() { return TerminfoString; }
 
 TtyInput::TtyInput(int fd, const CapabilityLookup& lookup, const termios& modes)
     : fd_(fd), decoder_(lookup) {
@@ -67,12 +62,7 @@ bool TtyInput::ReadSome() {
   }
 }
 
-int TtyInput::EscapeWaitMs() const {
-  // With modifyOtherKeys, Alt comes as a report or as Esc and its key in one write, and so does
-  // every sequence: an Esc that stands alone is the Esc key.
-  if (protocol_ == KeyProtocol::kModifyOtherKeys && decoder_.PendingEscOnly()) return 0;
-  return kEscapeWaitMs;
-}
+int TtyInput::EscapeWaitMs() const { return decoder_.PendingIsWhole() ? 0 : kEscapeWaitMs; }
 
 TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
   using Clock = std::chrono::steady_clock;
@@ -108,13 +98,13 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
   }
 }
 
-TtyInput::Event TtyInput::Look(int wake_fd, KeyPair& key) {
+TtyInput::Event TtyInput::Poll(int wake_fd, KeyPair& key) {
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;
     return Event::kKey;
   }
   pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-  const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, kLookRestMs);
+  const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, kPollRestMs);
   if (ready < 0 && errno != EINTR) return Event::kEnd;
   if (ready > 0 && wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) return Event::kWake;
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) {

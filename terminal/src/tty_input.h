@@ -22,9 +22,9 @@ class TtyInput {
   // answers nothing at all costs this once, and answers that come later are dropped unread.
   static constexpr int kAnswerWaitMs = 200;
 
-  // How long a look that finds no key rests before it returns, so that a program polling for
+  // How long a poll that finds no key rests before it returns, so that a program polling for
   // keys in a loop takes little of a core.
-  static constexpr int kLookRestMs = 10;
+  static constexpr int kPollRestMs = 10;
 
   enum class Event { kKey, kWake, kEnd, kNone };
 
@@ -36,9 +36,9 @@ class TtyInput {
   // Asks the terminal which keyboard protocol it speaks (kKeyboardQueries) and waits for the
   // answers; keys typed meanwhile are kept for Wait. Pre: the program's modes are set.
   KeyboardMode AskKeyboardMode();
-  // The protocol the terminal was switched to: a lone Esc then needs no pause where Alt never
-  // comes as an Esc of its own.
-  void UseProtocol(KeyProtocol protocol) { protocol_ = protocol; }
+  // The protocol the terminal was switched to: where every key comes in one write, a lone Esc
+  // (or Alt-Esc) needs no pause.
+  void UseProtocol(KeyProtocol protocol) { decoder_.UseProtocol(protocol); }
 
   // Blocks until a key is decoded (stored in `key`), `wake_fd` becomes readable, or input ends
   // for good (the terminal closed). With a limit, kNone after it.
@@ -47,8 +47,8 @@ class TtyInput {
   // typed meanwhile waits in the terminal for the next Wait. With a limit, kNone after it.
   Event WaitWithoutKeys(int wake_fd, int limit_ms = -1);
   // Wait without the waiting: a key typed by now (stored in `key`), a wake-up, the end, or, after
-  // resting at most kLookRestMs, none.
-  Event Look(int wake_fd, KeyPair& key);
+  // resting at most kPollRestMs, none.
+  Event Poll(int wake_fd, KeyPair& key);
 
  private:
   // Reads what has come; false once the terminal has gone.
@@ -57,7 +57,6 @@ class TtyInput {
 
   int fd_;
   KeyDecoder decoder_;
-  KeyProtocol protocol_ = KeyProtocol::kLegacy;
   std::chrono::steady_clock::time_point last_read_{};  // when bytes last came
 };
 

@@ -184,6 +184,92 @@ TEST(KeyDecoder, KeyProtocolReportsGiveEveryPcCombination) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
 }
 
+// Every table names a key and its modifiers: one row per column of each, so that a row mapped to
+// the wrong key or column shows.
+TEST(KeyDecoder, EachTableReachesEveryModifierColumn) {
+  // Capabilities of an entry made up for the test, each with bytes no fallback uses.
+  const std::map<std::string, std::string> made_up = {
+      {"kcbt", "\x1bxa"},  {"kent", "\x1bxb"}, {"kf11", "\x1bxc"},  {"kf12", "\x1bxd"},
+      {"kf13", "\x1bxe"},  {"kf22", "\x1bxf"}, {"kf25", "\x1bxg"},  {"kf34", "\x1bxh"},
+      {"kf49", "\x1bxi"},  {"kf58", "\x1bxj"}, {"kLFT", "\x1bxk"},  {"kri", "\x1bxl"},
+      {"kNXT5", "\x1bxm"}, {"kDC5", "\x1bxn"}, {"kNXT3", "\x1bxo"}, {"kHOM3", "\x1bxp"},
+      {"kich1", "\x1bxq"}, {"kind", "\x1bxr"},
+  };
+  KeyDecoder decoder(TableLookup(made_up));
+  EXPECT_EQ(Decode(decoder, {"\x1bxa\x1bxb\x1bxc\x1bxd\x1bxe\x1bxf\x1bxg\x1bxh\x1bxi\x1bxj\x1bxk"
+                             "\x1bxl\x1bxm\x1bxn\x1bxo\x1bxp\x1bxq\x1bxr"}),
+            (std::vector<uint16_t>{0x0F00, 0x1C0D, 0x8500, 0x8600, 0x5400, 0x5D00, 0x5E00, 0x6700,
+                                   0x6800, 0x7100, 0x4B00, 0x4800, 0x7600, 0x9300, 0xA100, 0x9700,
+                                   0x5200, 0x5000}))
+      << "terminfo";
+
+  const Case cases[] = {
+      {"SS3 and keypad forms",
+       "\x1bOE\x1bOX\x1bOl\x1bOM\x1b[[E",
+       {0x4C00, 0x0D3D, 0x332C, 0x1C0D, 0x3F00}},
+      {"finals: Up with each modifier", "\x1b[1;2A\x1b[1;5A\x1b[1;3A", {0x4800, 0x8D00, 0x9800}},
+      {"finals: Begin alone, Shift, Ctrl, Alt (none)",
+       "\x1b[E\x1b[1;2E\x1b[1;5E\x1b[1;3E",
+       {0x4C00, 0x4C35, 0x8F00}},
+      {"finals: the back tab with Ctrl keeps its Shift", "\x1b[1;5Z", {0x9400}},
+      {"numbers: Ins with each modifier", "\x1b[2;2~\x1b[2;5~\x1b[2;3~", {0x5200, 0x9200, 0xA200}},
+      {"numbers: F5, F6, F12 with each modifier",
+       "\x1b[15;2~\x1b[15;5~\x1b[15;3~\x1b[17;2~\x1b[24;2~\x1b[24;5~",
+       {0x5800, 0x6200, 0x6C00, 0x5900, 0x8800, 0x8A00}},
+      {"kitty keypad digit alone, Shift, Ctrl, Alt (none)",
+       "\x1b[57400u\x1b[57400;2u\x1b[57400;5u\x1b[57400;3u",
+       {0x4F31, 0x4F00, 0x7500}},
+      {"kitty keypad Left and Begin: Num Lock off, Shift gives the digit",
+       "\x1b[57417u\x1b[57417;2u\x1b[57417;5u\x1b[57417;3u\x1b[57427;2u",
+       {0x4B00, 0x4B34, 0x7300, 0x4C35}},
+      {"kitty keypad Enter, /, *, - with Alt and Ctrl",
+       "\x1b[57414;3u\x1b[57410;3u\x1b[57411;3u\x1b[57412;5u",
+       {0xA600, 0xA400, 0x3700, 0x8E00}},
+      {"kitty keypad equals and separator: the main keyboard's",
+       "\x1b[57415u\x1b[57415;2u\x1b[57415;3u\x1b[57416;2u",
+       {0x0D3D, 0x0D2B, 0x8300, 0x333C}},
+      {"reports of control keys: Alt-Tab, Ctrl-Esc, ^H as Backspace, Shift-Backspace",
+       "\x1b[9;3u\x1b[27;5u\x1b[8;5u\x1b[127;2u",
+       {0xA500, 0x011B, 0x0E7F, 0x0E08}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.label;
+}
+
+// With modifyOtherKeys, tmux sends Alt with a key it has no report for (Esc, the keypad's keys)
+// as Esc before that key's bytes, all in one write: one key, Alt with it, or none where the PC
+// has no such combination. Before other keys, and without that protocol, Esc was typed alone.
+TEST(KeyDecoder, AltAsEscBeforeASequenceWithModifyOtherKeys) {
+  const Case cases[] = {
+      {"Alt-Esc", "\x1b\x1b", {0x0100}},
+      {"Alt with keypad Enter and /", "\x1b\x1bOM\x1b\x1bOo", {0xA600, 0xA400}},
+      {"Esc before an arrow was typed: tmux reports Alt-Up itself",
+       "\x1b\x1bOA\x1b\x1b[1;5D",
+       {0x011B, 0x4800, 0x011B, 0x7300}},
+      {"Alt with a keypad digit is no key", "\x1b\x1bOq", {}},
+      {"Esc, then Alt-x: no sequence after the Esc", "\x1b\x1bx", {0x011B, 0x2D00}},
+      {"Esc, then a report", "\x1b\x1b[97;5u", {0x011B, 0x1E01}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(TableLookup(kXterm));
+    decoder.UseProtocol(KeyProtocol::kModifyOtherKeys);
+    EXPECT_EQ(Decode(decoder, {c.bytes}), c.keys) << c.label;
+  }
+
+  KeyDecoder tmux(TableLookup(kXterm));
+  tmux.UseProtocol(KeyProtocol::kModifyOtherKeys);
+  EXPECT_EQ(Decode(tmux, {"\x1b"}, false), std::vector<uint16_t>{});
+  EXPECT_TRUE(tmux.PendingIsWhole());
+  EXPECT_EQ(Decode(tmux, {"\x1b"}, false), std::vector<uint16_t>{});
+  EXPECT_TRUE(tmux.PendingIsWhole());  // Alt-Esc, or Alt with a key still to come
+  EXPECT_EQ(Decode(tmux, {"O", "M"}, false), std::vector<uint16_t>{0xA600});
+  EXPECT_FALSE(tmux.Pending());
+
+  KeyDecoder legacy(TableLookup(kXterm));
+  EXPECT_EQ(Decode(legacy, {"\x1b\x1bOM\x1b"}, false), (std::vector<uint16_t>{0x011B, 0x1C0D}));
+  EXPECT_FALSE(legacy.PendingIsWhole());  // a lone Esc waits for the pause
+  EXPECT_EQ(Decode(legacy, {"\x1b"}), (std::vector<uint16_t>{0x011B, 0x011B}));
+}
+
 // The answers to the queries at start are noted and never typed, whether they come in time,
 // late among keys, split or garbled.
 TEST(KeyDecoder, AnswersAreTakenOutOfTheKeys) {

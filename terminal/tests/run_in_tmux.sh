@@ -85,15 +85,18 @@ keys q
 check_left 'quit without colours' 0
 
 # tmux with extended keys: asked for them, tmux reports every combination, and they reach the
-# demo as the PC's pairs; a lone Esc counts at once. Once the demo has ended, the mode is back:
-# Ctrl-Enter then sends nothing, so the first byte the shell reads is the x after it.
+# demo as the PC's pairs; a lone Esc counts at once. Alt-Esc and Alt with the keypad's Enter,
+# which tmux sends as Esc before the key's own bytes, are one key each. Once the demo has ended,
+# the mode is back: Ctrl-Enter then sends nothing, so the first byte the shell reads is the x
+# after it.
 after_demo='stty raw -echo; dd bs=1 count=1 of=$run/after 2>/dev/null; stty sane;'
 start tmux-256color
 after_demo=
 tm set-option -s extended-keys on
 for pair in C-Enter:1C0A C-BSpace:0E7F C-2:0300 C-6:071E C-S-a:1E01 S-Tab:0F00 C-Tab:9400 \
   M-Enter:1C00 M-BSpace:0E00 C-F1:5E00 S-F5:5800 M-F10:7100 M-F12:8C00 C-Up:8D00 M-Left:9B00 \
-  C-PageUp:8400 C-Home:7700 M-Delete:A300 M-a:1E00 M-=:8300 Escape:011B; do
+  C-PageUp:8400 C-Home:7700 M-Delete:A300 M-a:1E00 M-=:8300 Escape:011B M-Escape:0100 \
+  M-KPEnter:A600; do
   keys "${pair%:*}"
   expect_key "${pair%:*}" "${pair#*:}"
   keys g
