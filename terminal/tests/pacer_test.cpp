@@ -9,16 +9,19 @@
 #include <unistd.h>
 #include <zentrel/screenlib/screenlib.h>
 #include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/pc_clock.h>
 
 namespace zentrel::terminal::detail {
 namespace {
 
 using std::chrono::milliseconds;
 using zentrel::vpc::AdapterKind;
+using zentrel::vpc::FrameCycles;
 
 TEST(Pacer, AheadOfTheWallClockButNeverHurriedToCatchUp) {
   const PaceClock::time_point t0{};
-  constexpr uint64_t kSecond = kPcCyclesPerSecond;
+  constexpr uint64_t kSecond = zentrel::vpc::kCpuHz;
   Pacer pacer;
   pacer.Start(1000, t0);
   EXPECT_EQ(pacer.Ahead(1000 + kSecond / 2, t0 + milliseconds(100)), milliseconds(400));

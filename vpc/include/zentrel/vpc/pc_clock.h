@@ -30,9 +30,12 @@ struct ServiceCosts {
   static constexpr uint64_t kDosTimeCycles = 400;
 };
 
-// The timer ticks at 1,193,182 Hz, a quarter of the CPU clock, and the BIOS counts one tick of
-// the time of day every 65,536 of its counts: about 18.2 a second, 1,573,040 a day.
-inline constexpr uint64_t kCyclesPerTick = 4 * 65536;
+// The timer counts at 1,193,182 Hz, a quarter of the CPU clock's 4,772,728, and the BIOS counts
+// one tick of the time of day every 65,536 of its counts: about 18.2 a second, 1,573,040 a day.
+inline constexpr uint64_t kTimerHz = 1'193'182;
+inline constexpr uint64_t kCyclesPerTimerCount = 4;
+inline constexpr uint64_t kCpuHz = kCyclesPerTimerCount * kTimerHz;
+inline constexpr uint64_t kCyclesPerTick = kCyclesPerTimerCount * 65536;
 inline constexpr uint32_t kTicksPerDay = 1'573'040;
 
 // The clock tick that `time` falls in, counted from midnight.
