@@ -130,6 +130,10 @@ class PcServices {
   virtual void ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) = 0;
   virtual void SetBorderColor(uint8_t colour) = 0;  // 0Bh, BH 0
   virtual BiosVideoState ReadVideoState() = 0;      // 0Fh
+  // 0Eh, teletype output at the cursor of the shown page: CR, LF, BS and BEL act; any other byte
+  // is written there and the cursor moves on, wrapping at the row's end; the screen scrolls up
+  // at the bottom.
+  virtual void Teletype(uint8_t character) = 0;
 
   // Keyboard BIOS, interrupt 16h function 00h: waits for a key. Throws EndOfInput once input has
   // ended for good.
