@@ -332,6 +332,7 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     void EnableInterrupts() override {}
     ByteView VideoMemory() override { return {memory.data(), memory.size()}; }
     void NoteVideoWork(const VideoWork& work) override { notes.push_back(work); }
+    void DelayLoop(uint32_t) override {}
     std::vector<uint8_t> memory = std::vector<uint8_t>(kVideoMemorySize);
     std::vector<VideoWork> notes;
   } own_pc;

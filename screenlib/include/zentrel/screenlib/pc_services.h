@@ -159,6 +159,8 @@ class PcServices {
   // notes a routine's work once, when the routine ends; on the retrace-synchronised path it
   // notes each access or burst at once, before it reads the status port again.
   virtual void NoteVideoWork(const VideoWork& work) = 0;
+  // The CPU has just run `passes` passes of an empty delay loop: on the PC, only time passes.
+  virtual void DelayLoop(uint32_t passes) = 0;
 };
 
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().

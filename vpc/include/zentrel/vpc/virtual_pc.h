@@ -97,6 +97,8 @@ class VirtualPc final : public zentrel::PcServices {
   void NoteVideoWork(const zentrel::VideoWork& work) override;
   // In a graphics mode the text goes into the console grid.
   void Teletype(uint8_t character) override;
+  // The front end hears of the delay as of work, so that a paced PC takes its time.
+  void DelayLoop(uint32_t passes) override;
 
   // --- State, for the front end and for tests ---
   AdapterKind adapter() const { return adapter_; }
