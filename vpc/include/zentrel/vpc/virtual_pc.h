@@ -95,7 +95,7 @@ class VirtualPc final : public zentrel::PcServices {
   // The mouse pointer pairs first, so that they balance even when the front end ends the program
   // from Activity; then the accesses, on the beam of a colour adapter.
   void NoteVideoWork(const zentrel::VideoWork& work) override;
-  // In a graphics mode the text goes into the console grid.
+  // Teletype output in a graphics mode goes into the console grid.
   void Teletype(uint8_t character) override;
   // The front end hears of the delay as of work, so that a paced PC takes its time.
   void DelayLoop(uint32_t passes) override;
