@@ -57,11 +57,9 @@ void SoundErrorTone(uint16_t divisor, uint16_t length) {
   }
   pc.WritePort(zentrel::kTimerChannel2Port, static_cast<uint8_t>(divisor));
   pc.WritePort(zentrel::kTimerChannel2Port, static_cast<uint8_t>(divisor >> 8));
-  // The tone's length is counted in passes of an empty loop, as on the PC; volatile keeps the
-  // passes from being optimised away.
-  const uint32_t passes = 10u * length;
-  volatile uint32_t pass = 0;
-  while (pass < passes) pass = pass + 1;
+  // The tone lasts 10 passes of an empty loop for each unit of its length, taken at the PC's
+  // speed, not the host's.
+  pc.DelayLoop(10u * length);
   pc.WritePort(zentrel::kSpeakerControlPort, pc.ReadPort(zentrel::kSpeakerControlPort) & ~3);
 }
 

@@ -88,6 +88,12 @@ extern "C" void WriteStln(const char* text) {
   PlaceCursor(end.row + end.column / RowCells() + 1, 0);
 }
 
+extern "C" void ZentrelTeletype(const char* text) {
+  zentrel::PcServices& pc = zentrel::CurrentPcServices();
+  const uint16_t length = TextLength(text);
+  for (uint16_t i = 0; i < length; ++i) pc.Teletype(static_cast<uint8_t>(text[i]));
+}
+
 extern "C" uint16_t RvsAttr(uint16_t attribute) {
   const uint8_t a = static_cast<uint8_t>(attribute);
   const uint8_t rotated = static_cast<uint8_t>(a >> 4 | a << 4);

@@ -388,6 +388,49 @@ TEST(EditSt, RefusedKeysSoundTheToneAndChangeNothing) {
   }
 }
 
+// The PC's time, in seconds, at each start and each end of a tone.
+class ToneTimes : public zentrel::vpc::FrontEnd {
+ public:
+  explicit ToneTimes(const zentrel::vpc::VirtualPc& pc) : pc_(pc) {}
+  void Tone(bool on, uint16_t /*divisor*/) override {
+    (on ? starts : ends).push_back(static_cast<double>(pc_.cycles()) / zentrel::vpc::kCpuHz);
+  }
+  std::vector<double> starts, ends;
+
+ private:
+  const zentrel::vpc::VirtualPc& pc_;
+};
+
+TEST(EditSt, EachToneLastsItsLengthOnThePcsClock) {
+  struct Case {
+    uint16_t length;
+    double seconds;  // 10 passes of the delay loop a unit, 17 cycles each, at 4.77 MHz
+  };
+  for (const Case c : {Case{2000, 0.0712}, Case{65535, 2.334}, Case{0, 0}}) {
+    VirtualScreen screen;
+    ToneTimes tones(screen.pc());
+    screen.pc().set_front_end(&tones);
+    for (const KeyPair& k : Script("#<Up>#<F10>")) screen.keys().Add(k);
+    const Set accepted = Accepted();
+    const Set exit_keys = ExitSet(Exits::kF10);
+    char text[32] = "abc";
+    uint16_t position = 1;
+    uint16_t key = 0;
+    EditSt(kName.row, kName.left, kName.right, kName.length, 0, kFill, 0, kDivisor, c.length,
+           accepted.data(), exit_keys.data(), &position, &key, text);
+    screen.pc().set_front_end(nullptr);
+
+    ASSERT_EQ(tones.starts.size(), 3u) << c.length;
+    ASSERT_EQ(tones.ends.size(), 3u) << c.length;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(tones.ends[i] - tones.starts[i], c.seconds, c.seconds / 500 + 1e-4) << c.length;
+      if (i > 0) {
+        EXPECT_GT(tones.starts[i], tones.ends[i - 1]) << c.length;
+      }
+    }
+  }
+}
+
 TEST(EditSt, InsShowsTheModeInTheCursorShapeAndBothSurviveTheCall) {
   VirtualScreen screen(zentrel::vpc::AdapterKind::kMonochrome, 7);
   ASSERT_EQ(CursorSize, 0x0C0D);

@@ -321,6 +321,7 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     void ScrollDown(uint8_t, uint8_t, ScreenRect) override {}
     void SetBorderColor(uint8_t) override {}
     BiosVideoState ReadVideoState() override { return {3, 80, 0}; }
+    void Teletype(uint8_t) override {}
     KeyPair WaitForKey() override { throw EndOfInput(); }
     bool KeyWaiting() override { throw EndOfInput(); }
     bool StoreKey(KeyPair) override { return false; }
@@ -331,6 +332,7 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     void EnableInterrupts() override {}
     ByteView VideoMemory() override { return {memory.data(), memory.size()}; }
     void NoteVideoWork(const VideoWork& work) override { notes.push_back(work); }
+    void DelayLoop(uint32_t) override {}
     std::vector<uint8_t> memory = std::vector<uint8_t>(kVideoMemorySize);
     std::vector<VideoWork> notes;
   } own_pc;

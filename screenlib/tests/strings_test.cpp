@@ -228,6 +228,26 @@ TEST(StringOutput, BothPathsDrawTheSameScreen) {
       });
 }
 
+TEST(ZentrelTeletype, ControlsActTextWrapsAndTheScreenScrolls) {
+  VirtualScreen screen;
+  screen.pc().SetCursorPlace(0, {23, 78});
+  ZentrelTeletype("ab\bc\r\nd\a");
+  EXPECT_EQ(screen.Text(23).substr(76), "  ab");
+  EXPECT_EQ(screen.Text(24).substr(0, 3), "c  ");
+  EXPECT_EQ(screen.Text(25).substr(0, 3), "d  ");
+  EXPECT_EQ(screen.Attrs(25).substr(0, 2), "07");
+  EXPECT_EQ(screen.pc().cursor(0).row, 24);
+  EXPECT_EQ(screen.pc().cursor(0).column, 1);
+  EXPECT_EQ(screen.pc().speaker().tones_started(), 1u);
+
+  std::array<char, 256> text;  // no NUL: 255 of them are written
+  text.fill('x');
+  screen.pc().SetCursorPlace(0, {0, 0});
+  ZentrelTeletype(text.data());
+  EXPECT_EQ(screen.pc().cursor(0).row, 3);
+  EXPECT_EQ(screen.pc().cursor(0).column, 15);
+}
+
 TEST(RvsAttr, SwapsColoursKeepsIntensityAndBlink) {
   const struct {
     uint16_t attribute;

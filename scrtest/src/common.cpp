@@ -8,18 +8,15 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 namespace scrtest {
 namespace {
 
-// The console is that of the PC the library draws on, so a test that installs its own virtual
-// PC gets its console too.
+// The console is that of the PC the library draws on, so a test that installs its own PC gets
+// its console too.
 zentrel::vpc::DosConsole Console() {
-  auto* pc = dynamic_cast<zentrel::vpc::VirtualPc*>(&zentrel::CurrentPcServices());
-  if (pc == nullptr) throw std::logic_error("scrtest runs on a virtual PC only");
-  return zentrel::vpc::DosConsole(*pc);
+  return zentrel::vpc::DosConsole(zentrel::CurrentPcServices());
 }
 
 }  // namespace

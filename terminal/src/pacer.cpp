@@ -1,17 +1,12 @@
 #include "pacer.h"
 
-#include <zentrel/vpc/crt_beam.h>
+#include <zentrel/vpc/pc_clock.h>
 
 namespace zentrel::terminal::detail {
 
-uint64_t FrameCycles(zentrel::vpc::AdapterKind adapter) {
-  return adapter == zentrel::vpc::AdapterKind::kColour ? zentrel::vpc::BeamTimings::kCyclesPerFrame
-                                                       : kPcCyclesPerSecond / 50;
-}
-
 PaceClock::duration DurationOf(uint64_t cycles) {
   const std::chrono::nanoseconds ns(
-      static_cast<int64_t>(static_cast<double>(cycles) * 1e9 / kPcCyclesPerSecond));
+      static_cast<int64_t>(static_cast<double>(cycles) * 1e9 / zentrel::vpc::kCpuHz));
   return std::chrono::duration_cast<PaceClock::duration>(ns);
 }
 

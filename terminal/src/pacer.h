@@ -1,10 +1,8 @@
-// The pace of the PC a program was written for: its own time, counted in cycles of the 4.77 MHz
-// CPU, is kept from running ahead of the wall clock, so work takes as long as it took on the PC
-// and each step of it is seen. A PC that falls behind (a slow host, a key wait, which costs the
-// PC no time) is not hurried to catch up: from there on it keeps the pace again.
+// The pace of the PC a program was written for: its own time, counted in cycles of its CPU, is
+// kept from running ahead of the wall clock, so work takes as long as it took on the PC and each
+// step of it is seen. A PC that falls behind (a slow host, a key wait, which costs the PC no time)
+// is not hurried to catch up: from there on it keeps the pace again.
 #pragma once
-
-#include <zentrel/vpc/adapter.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,12 +11,7 @@ namespace zentrel::terminal::detail {
 
 using PaceClock = std::chrono::steady_clock;
 
-// The timer's 1,193,182 Hz is a quarter of the CPU clock.
-inline constexpr uint64_t kPcCyclesPerSecond = 4 * 1'193'182;
-
-// The adapter's refresh: the colour adapter's frame of 262 lines of 304 cycles (59.9 a second),
-// the monochrome display's 50 a second.
-uint64_t FrameCycles(zentrel::vpc::AdapterKind adapter);
+// The wall time that `cycles` of the PC's CPU take.
 PaceClock::duration DurationOf(uint64_t cycles);
 
 class Pacer {

@@ -43,7 +43,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
             display_->has_colours() ? zentrel::vpc::AdapterKind::kColour
                                     : zentrel::vpc::AdapterKind::kMonochrome)),
         paced_(!options.fast),
-        frame_cycles_(detail::FrameCycles(pc_->adapter())),
+        frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
         frame_(detail::DurationOf(frame_cycles_)) {
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
     pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });

@@ -9,16 +9,19 @@
 #include <unistd.h>
 #include <zentrel/screenlib/screenlib.h>
 #include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/pc_clock.h>
 
 namespace zentrel::terminal::detail {
 namespace {
 
 using std::chrono::milliseconds;
 using zentrel::vpc::AdapterKind;
+using zentrel::vpc::FrameCycles;
 
 TEST(Pacer, AheadOfTheWallClockButNeverHurriedToCatchUp) {
   const PaceClock::time_point t0{};
-  constexpr uint64_t kSecond = kPcCyclesPerSecond;
+  constexpr uint64_t kSecond = zentrel::vpc::kCpuHz;
   Pacer pacer;
   pacer.Start(1000, t0);
   EXPECT_EQ(pacer.Ahead(1000 + kSecond / 2, t0 + milliseconds(100)), milliseconds(400));
@@ -51,8 +54,9 @@ void FillsForASecond() {
   }
 }
 
-// Seconds a run of FillsForASecond takes in a fresh pseudo-terminal, or -1 when it failed.
-double SecondsInPty(bool fast) {
+// Seconds `program` takes to run in a fresh pseudo-terminal, from the fork to its end, or -1
+// when it failed.
+double SecondsInPty(void (*program)(void), bool fast) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -62,7 +66,7 @@ double SecondsInPty(bool fast) {
   if (child == 0) {
     setenv("TERM", "xterm", 1);
     const ZentrelTerminalOptions options = {fast ? 1 : 0};
-    _exit(ZentrelRunInTerminalWith("pacer_test", FillsForASecond, &options));
+    _exit(ZentrelRunInTerminalWith("pacer_test", program, &options));
   }
   if (child < 0) return -1;
   char chunk[4096];
@@ -77,10 +81,38 @@ double SecondsInPty(bool fast) {
 }
 
 TEST(ZentrelRunInTerminalWith, PacedUnlessFast) {
-  const double paced = SecondsInPty(false);
+  const double paced = SecondsInPty(FillsForASecond, false);
   EXPECT_GE(paced, 0.9);
   EXPECT_LT(paced, 3);
-  const double fast = SecondsInPty(true);
+  const double fast = SecondsInPty(FillsForASecond, true);
+  EXPECT_GE(fast, 0);
+  EXPECT_LT(fast, 0.5);
+}
+
+// Twelve keys the line editor refuses, each sounding a tone of length 2000 (71 ms on the PC),
+// then F10 to end: 0.85 s of the PC's time beyond the start.
+constexpr int kRefusedKeys = 12;
+constexpr double kToneSeconds = 0.0712;
+
+void RefusedKeys() {
+  ResetVideoState();
+  for (int i = 0; i < kRefusedKeys; ++i) ZentrelQueueKey(ZENTREL_KEY_OF_CTRL('A'));
+  ZentrelQueueKey(ZENTREL_KEY_F10);
+  const uint8_t accepted[32] = {};
+  uint8_t exit_keys[32] = {};
+  exit_keys[ZENTREL_KEY_F10 / 8] = static_cast<uint8_t>(0x80 >> (ZENTREL_KEY_F10 % 8));
+  char text[8] = "";
+  uint16_t position = 1;
+  uint16_t key = 0;
+  EditSt(1, 1, 5, 5, 0, ' ', 0, 7000, 2000, accepted, exit_keys, &position, &key, text);
+}
+
+TEST(ZentrelRunInTerminalWith, EachRefusedKeysToneTakesItsTime) {
+  const double paced = SecondsInPty(RefusedKeys, false);
+  EXPECT_GE(paced, 0.9 * kRefusedKeys * kToneSeconds);
+  EXPECT_LT(paced, 2 * kRefusedKeys * kToneSeconds + 1);
+  // Fast, the tones take no wall time.
+  const double fast = SecondsInPty(RefusedKeys, true);
   EXPECT_GE(fast, 0);
   EXPECT_LT(fast, 0.5);
 }

@@ -1,4 +1,6 @@
 #include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/crt_beam.h>
+#include <zentrel/vpc/pc_clock.h>
 
 #include <array>
 
@@ -17,6 +19,8 @@ constexpr std::array<VideoModeInfo, 7> kColourModes = {{
 }};
 
 constexpr VideoModeInfo kMonochromeMode = {7, 80, true, 0x1000, 1};
+
+constexpr uint64_t kMonochromeFramesPerSecond = 50;
 
 }  // namespace
 
@@ -41,6 +45,11 @@ uint32_t AdapterMemoryOffset(AdapterKind adapter) {
 
 uint32_t AdapterMemoryBytes(AdapterKind adapter) {
   return adapter == AdapterKind::kColour ? kColourMemoryBytes : kMonochromeMemoryBytes;
+}
+
+uint64_t FrameCycles(AdapterKind adapter) {
+  return adapter == AdapterKind::kColour ? BeamTimings::kCyclesPerFrame
+                                         : kCpuHz / kMonochromeFramesPerSecond;
 }
 
 }  // namespace zentrel::vpc

@@ -1,4 +1,5 @@
 #include <zentrel/vpc/crt_beam.h>
+#include <zentrel/vpc/pc_clock.h>
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ uint64_t VisibleCyclesBefore(uint64_t cycle) {
 uint8_t CrtBeam::ReadStatus() {
   EndRun();
   const uint8_t status = StatusAt(clock_);
-  clock_ += T::kPortReadCycles;
+  clock_ += ServiceCosts::kPortAccessCycles;
   ++status_reads_;
   return status;
 }

@@ -96,6 +96,11 @@ void VirtualPc::EnableInterrupts() {
   interrupts_enabled_ = true;
 }
 
+void VirtualPc::DelayLoop(uint32_t passes) {
+  Spend(passes * ServiceCosts::kDelayLoopPassCycles);
+  Activity();
+}
+
 void VirtualPc::set_front_end(FrontEnd* front_end) {
   front_end_ = front_end;
   if (front_end == nullptr) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zentrel/testing/text.h>
 #include <zentrel/vpc/dos_console.h>
+#include <zentrel/vpc/virtual_pc.h>
 
 #include <optional>
 #include <string>

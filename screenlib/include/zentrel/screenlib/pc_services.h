@@ -130,6 +130,10 @@ class PcServices {
   virtual void ScrollDown(uint8_t lines, uint8_t attribute, ScreenRect rect) = 0;
   virtual void SetBorderColor(uint8_t colour) = 0;  // 0Bh, BH 0
   virtual BiosVideoState ReadVideoState() = 0;      // 0Fh
+  // 0Eh, teletype output at the cursor of the shown page: CR, LF, BS and BEL act; any other byte
+  // is written there and the cursor moves on, wrapping at the row's end; the screen scrolls up
+  // at the bottom.
+  virtual void Teletype(uint8_t character) = 0;
 
   // Keyboard BIOS, interrupt 16h function 00h: waits for a key. Throws EndOfInput once input has
   // ended for good.
@@ -155,6 +159,8 @@ class PcServices {
   // notes a routine's work once, when the routine ends; on the retrace-synchronised path it
   // notes each access or burst at once, before it reads the status port again.
   virtual void NoteVideoWork(const VideoWork& work) = 0;
+  // The CPU has just run `passes` passes of an empty delay loop: on the PC, only time passes.
+  virtual void DelayLoop(uint32_t passes) = 0;
 };
 
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().

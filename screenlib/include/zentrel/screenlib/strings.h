@@ -8,6 +8,7 @@
 // colour adapter); whatever would fall outside the 64 KiB video buffer is dropped.
 //
 // ColorMsg, WriteSt and WriteStln do nothing in a graphics mode (VideoMode 4 or more and not 7).
+// ZentrelTeletype instead writes through the BIOS, as console output does.
 #pragma once
 
 #include <stdint.h>
@@ -30,6 +31,13 @@ void WriteSt(const char* text);
 // As WriteSt, then the cursor goes to column 1 of the row after the one the text ended on (an
 // empty text moves it to the next row; an exactly filled row leaves one empty row).
 void WriteStln(const char* text);
+
+// Writes `text` (at most 255 characters, as above) through the video BIOS's teletype output at
+// the BIOS cursor of the shown page: CR goes to column 1, LF to the next row, BS one column
+// back, BEL sounds the speaker's beep; any other byte is written as a character, the attribute
+// left as it was, and the cursor moves on, wrapping at the row's end. At the bottom the screen
+// scrolls up a row. It works in every mode.
+void ZentrelTeletype(const char* text);
 
 // The reverse of `attribute` (low byte): foreground and background colours swap, intensity (bit
 // 3) and blink (bit 7) stay. 07h gives 70h, 1Fh gives 79h, 8Fh gives F8h. Changes nothing.

@@ -40,4 +40,8 @@ uint16_t StandardCursorShape(AdapterKind adapter);
 uint32_t AdapterMemoryOffset(AdapterKind adapter);
 uint32_t AdapterMemoryBytes(AdapterKind adapter);
 
+// The display's refresh, in CPU cycles a frame: the colour adapter's 262 lines of 304 cycles
+// (59.9 frames a second, crt_beam.h), the monochrome display's 50 frames a second.
+uint64_t FrameCycles(AdapterKind adapter);
+
 }  // namespace zentrel::vpc

@@ -5,7 +5,7 @@
 // line of 304 cycles with 213 visible, 262 lines a frame with 200 visible, vertical retrace on
 // lines 224 to 239. A byte access to video memory costs 19 cycles and a word 38, so a burst of 210
 // stores or 250 word moves fits the vertical blank after the retrace starts, and one access fits
-// a horizontal retrace with room to spare.
+// a horizontal retrace with room to spare. A status read costs a port access (pc_clock.h).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,6 @@ struct BeamTimings {
   static constexpr uint64_t kVerticalRetraceFirstLine = 224;
   static constexpr uint64_t kVerticalRetraceLines = 16;
   static constexpr uint64_t kCyclesPerFrame = kCyclesPerLine * kLinesPerFrame;
-  static constexpr uint64_t kPortReadCycles = 12;  // IN AL,DX and the test and jump of a wait loop
   static constexpr uint64_t kByteAccessCycles = 19;
   static constexpr uint64_t kWordAccessCycles = 38;
   static constexpr uint64_t AccessCycles(uint8_t width) {

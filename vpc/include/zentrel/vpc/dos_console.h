@@ -1,8 +1,8 @@
-// The DOS console of the virtual PC: formatted output and line input at the BIOS cursor of the
-// shown page, as a DOS program sees them.
+// The DOS console: formatted output and line input at the BIOS cursor of the shown page, as a DOS
+// program sees them, through the PC services.
 #pragma once
 
-#include <zentrel/vpc/virtual_pc.h>
+#include <zentrel/screenlib/pc_services.h>
 
 #include <optional>
 #include <string>
@@ -12,7 +12,8 @@ namespace zentrel::vpc {
 
 class DosConsole {
  public:
-  explicit DosConsole(VirtualPc& pc) : pc_(pc) {}
+  // Pre: `pc` outlives the console.
+  explicit DosConsole(zentrel::PcServices& pc) : pc_(pc) {}
 
   // Writes the text through teletype output ("\n" as CR LF, as DOS does for the console).
   void Write(std::string_view text);
@@ -28,7 +29,7 @@ class DosConsole {
   // One line as DOS's buffered console input gives it, without the CR.
   std::string ReadLine();
 
-  VirtualPc& pc_;
+  zentrel::PcServices& pc_;
 };
 
 }  // namespace zentrel::vpc

@@ -11,7 +11,8 @@
 //   - a scroll: one word access for every cell it moves or blanks;
 //   - teletype output: 1,000 a character (it reads the cursor, writes the cell and moves the
 //     cursor through services of its own), and a scroll when it reaches the bottom;
-// - the DOS time of day: 400 (interrupt 21h dispatches through DOS's own tables).
+// - the DOS time of day: 400 (interrupt 21h dispatches through DOS's own tables);
+// - a pass of an empty delay loop: 17 (a LOOP that jumps back to itself).
 // The wait for a key costs its service call and nothing for the time spent waiting, so the same
 // work always takes the same time, whoever types how fast.
 #pragma once
@@ -28,11 +29,15 @@ struct ServiceCosts {
   static constexpr uint64_t kBiosCallCycles = 200;
   static constexpr uint64_t kTeletypeCycles = 1000;
   static constexpr uint64_t kDosTimeCycles = 400;
+  static constexpr uint64_t kDelayLoopPassCycles = 17;
 };
 
-// The timer ticks at 1,193,182 Hz, a quarter of the CPU clock, and the BIOS counts one tick of
-// the time of day every 65,536 of its counts: about 18.2 a second, 1,573,040 a day.
-inline constexpr uint64_t kCyclesPerTick = 4 * 65536;
+// The timer counts at 1,193,182 Hz, a quarter of the CPU clock's 4,772,728, and the BIOS counts
+// one tick of the time of day every 65,536 of its counts: about 18.2 a second, 1,573,040 a day.
+inline constexpr uint64_t kTimerHz = 1'193'182;
+inline constexpr uint64_t kCyclesPerTimerCount = 4;
+inline constexpr uint64_t kCpuHz = kCyclesPerTimerCount * kTimerHz;
+inline constexpr uint64_t kCyclesPerTick = kCyclesPerTimerCount * 65536;
 inline constexpr uint32_t kTicksPerDay = 1'573'040;
 
 // The clock tick that `time` falls in, counted from midnight.

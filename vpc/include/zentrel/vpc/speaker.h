@@ -1,4 +1,5 @@
-// The PC speaker: port 61h gates the tone, the timer's channel 2 (ports 43h, 42h) sets its pitch.
+// The PC speaker: port 61h gates the tone, the timer's channel 2 (ports 43h, 42h) sets its pitch:
+// the timer's rate (kTimerHz, pc_clock.h) divided by the divisor.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,6 @@ namespace zentrel::vpc {
 
 class Speaker {
  public:
-  static constexpr uint32_t kTimerHz = 1193182;
-
   // Called when the tone starts (with the timer divisor it then has) and when it stops; a new
   // divisor while the tone sounds changes its pitch only.
   using ToneListener = std::function<void(bool on, uint16_t divisor)>;

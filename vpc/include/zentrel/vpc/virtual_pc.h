@@ -95,12 +95,10 @@ class VirtualPc final : public zentrel::PcServices {
   // The mouse pointer pairs first, so that they balance even when the front end ends the program
   // from Activity; then the accesses, on the beam of a colour adapter.
   void NoteVideoWork(const zentrel::VideoWork& work) override;
-
-  // --- Video BIOS teletype (function 0Eh), used by the DOS console ---
-  // CR, LF, BS and BEL act; other bytes are written at the cursor of the shown page, which moves
-  // on, wraps at the row end and scrolls the screen at the bottom. In a graphics mode the text
-  // goes into the console grid.
-  void Teletype(uint8_t character);
+  // Teletype output in a graphics mode goes into the console grid.
+  void Teletype(uint8_t character) override;
+  // The front end hears of the delay as of work, so that a paced PC takes its time.
+  void DelayLoop(uint32_t passes) override;
 
   // --- State, for the front end and for tests ---
   AdapterKind adapter() const { return adapter_; }
