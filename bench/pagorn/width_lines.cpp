@@ -7,7 +7,6 @@
 // utf8proc_grapheme_break_stateful, utf8proc_charwidth), a cluster as wide as its widest code
 // point. A byte that begins no character counts one column, as pagorn counts it.
 #include <fcntl.h>
-#include <unistd.h>
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -15,21 +14,13 @@
 #include <cstring>
 #include <cwchar>
 #include <string_view>
-#include <vector>
+
+#include "peer_lines.h"
 
 namespace {
 
 constexpr std::size_t kPiece = 254;
 constexpr std::size_t kColumns = 75;
-
-void WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(1, data, size);
-    if (n <= 0) _exit(1);
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -111,41 +102,13 @@ int main(int argc, char** argv) {
   if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) return 2;
   const int fd = ::open(argv[2], O_RDONLY);
   if (fd < 0) return 2;
-  constexpr std::size_t kBlock = 128 * 1024;
-  std::vector<char> in(kBlock), out(kBlock);
-  std::size_t begin = 0, end = 0, used = 0;
-  int line_num = 1;
-  for (;;) {
-    const char* start = in.data() + begin;
-    const void* found = std::memchr(start, '\n', end - begin);
-    if (found == nullptr) {
-      std::memmove(in.data(), start, end - begin);
-      end -= begin;
-      begin = 0;
-      const ssize_t got = ::read(fd, in.data() + end, kBlock - end);
-      if (got <= 0) break;
-      end += static_cast<std::size_t>(got);
-      continue;
-    }
-    std::string_view line(start, static_cast<std::size_t>(static_cast<const char*>(found) - start));
-    begin += line.size() + 1;
+  pagorn_peer::PageOutput out;
+  pagorn_peer::ForEachLine(fd, [&out, clusters](std::string_view line) {
     do {
       const std::string_view piece = line.substr(0, PieceEnd(line, clusters));
       line.remove_prefix(piece.size());
-      if (kBlock - used < 256 + 3) {
-        WriteAll(out.data(), used);
-        used = 0;
-      }
-      const std::size_t kept = clusters ? KeptByUtf8proc(piece) : KeptByWcwidth(piece);
-      std::memcpy(out.data() + used, piece.data(), kept);
-      std::memcpy(out.data() + used + kept, "\r\n", 2);
-      used += kept + 2;
-      if (++line_num == 60) {
-        out[used++] = '\f';
-        line_num = 1;
-      }
+      out.Line(piece.substr(0, clusters ? KeptByUtf8proc(piece) : KeptByWcwidth(piece)));
     } while (!line.empty());
-  }
-  WriteAll(out.data(), used);
+  });
   return 0;
 }
