@@ -103,9 +103,9 @@ paired "pagorn vs cat" 2.50 "$pagorn doc.txt" "cat doc.txt"
 paired "pagorn vs pr -l66" 0.25 "$pagorn doc.txt" "pr -l66 doc.txt"
 paired "pagorn vs plain memchr/memcpy loop" - "$pagorn doc.txt" "$plain doc.txt"
 paired "pagorn CR LF input vs LF input" 1.25 "$pagorn crlf.txt" "$pagorn doc.txt"
-paired "UTF-8, lines cut, vs mbrtowc+wcwidth loop" 1.00 \
+paired "UTF-8, lines cut, vs mbrtowc+wcwidth" 1.00 \
   "$pagorn --utf8 wide.txt" "$width --wcwidth wide.txt"
-paired "UTF-8, lines cut, vs utf8proc loop" 1.00 \
+paired "UTF-8, lines cut, vs utf8proc calls" 1.00 \
   "$pagorn --utf8 wide.txt" "$width --utf8proc wide.txt"
 paired "UTF-8 vs byte mode, ASCII document" 1.10 \
   "$pagorn --utf8 doc.txt" "$pagorn --bytes doc.txt"

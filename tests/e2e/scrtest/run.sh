@@ -155,7 +155,7 @@ wait_file "$run/status" || fail "hangup: scrtest still running"
   fail "hangup: ended with $(cat "$run/status" 2>/dev/null), want exit=0"
 
 # Without a controlling terminal: a message on standard error and status 1.
-setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
+timeout 20 setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] && grep -q 'needs a terminal' "$work/err" ||
   fail "no terminal: status $status, stderr: $(cat "$work/err")"
