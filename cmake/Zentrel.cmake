@@ -1,5 +1,6 @@
 # zentrel_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest binary per area, registered with ctest under its own name.
+# One GoogleTest binary per area, registered with ctest under its own name, with a time limit: a
+# test that hangs fails.
 function(zentrel_test name)
   if(NOT ZENTREL_TESTS)
     return()
@@ -9,6 +10,7 @@ function(zentrel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
 endfunction()
 
 # zentrel_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -1,8 +1,10 @@
 #!/bin/sh
 # pagorn beside cat, "pr -l66" and the plainest loop that does its work on a plain document
 # (plain_lines.cpp) on the same generated document of 2,000,000 lines, its CR LF copy beside the
-# LF one, and UTF-8 mode beside byte mode on wide and accented text whose every line is cut and
-# on the ASCII document; every run writes to /dev/null. Each figure is the median of paired
+# LF one; UTF-8 mode on wide and accented text whose every line is cut beside the plainest loops
+# that do that work by the widths a C program finds (width_lines.cpp: the C library's
+# mbrtowc and wcwidth, and utf8proc's own calls), and beside byte mode on the ASCII document;
+# every run writes to /dev/null. Each figure is the median of paired
 # ratios: the two commands of a pair run one after the other, in alternating order, so a drift
 # of the machine's speed touches both. pagorn's peak memory for two document sizes shows that it
 # does not grow with the document.
@@ -11,8 +13,9 @@ build=$(cd "${1:-build-bench}" && pwd)
 pagorn="$build/bin/pagorn"
 runstat="$build/bench/tools/pagorn_runstat"
 plain="$build/bench/tools/pagorn_plain_lines"
+width="$build/bench/tools/pagorn_width_lines"
 pairs=${PAGORN_BENCH_PAIRS:-11}
-[ -x "$pagorn" ] && [ -x "$runstat" ] && [ -x "$plain" ] ||
+[ -x "$pagorn" ] && [ -x "$runstat" ] && [ -x "$plain" ] && [ -x "$width" ] ||
   { echo "pagorn or its bench tools not built in $build"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -100,8 +103,10 @@ paired "pagorn vs cat" 2.50 "$pagorn doc.txt" "cat doc.txt"
 paired "pagorn vs pr -l66" 0.25 "$pagorn doc.txt" "pr -l66 doc.txt"
 paired "pagorn vs plain memchr/memcpy loop" - "$pagorn doc.txt" "$plain doc.txt"
 paired "pagorn CR LF input vs LF input" 1.25 "$pagorn crlf.txt" "$pagorn doc.txt"
-paired "UTF-8 vs byte mode, every line cut" 3.00 \
-  "$pagorn --utf8 wide.txt" "$pagorn --bytes wide.txt"
+paired "UTF-8, lines cut, vs mbrtowc+wcwidth" 1.00 \
+  "$pagorn --utf8 wide.txt" "$width --wcwidth wide.txt"
+paired "UTF-8, lines cut, vs utf8proc calls" 1.00 \
+  "$pagorn --utf8 wide.txt" "$width --utf8proc wide.txt"
 paired "UTF-8 vs byte mode, ASCII document" 1.10 \
   "$pagorn --utf8 doc.txt" "$pagorn --bytes doc.txt"
 

@@ -64,12 +64,12 @@ void PrintTableLine(pagorn::Pagorn& formatter, pagorn::TextWriter& out,
   out.PutLine(work.data(), std::strlen(work.data()));
 }
 
-// One document line in its 256-byte buffer, through the pages.
-void ReferenceLine(pagorn::Pagorn& formatter, pagorn::TextWriter& out, pagorn::LineBuf& line) {
+// One piece of a document line in its 256-byte buffer, through the pages; only the piece that
+// starts a line can be a command.
+void ReferenceLine(pagorn::Pagorn& formatter, pagorn::TextWriter& out, pagorn::LineBuf& line,
+                   bool starts_line) {
   pagorn::PagornState& s = formatter.state();
-  const std::size_t length = std::strlen(line.data());
-  if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
-  if (line[0] == '.') {
+  if (starts_line && line[0] == '.') {
     formatter.ProcessDotCmd(line.data());
     return;
   }
@@ -116,8 +116,12 @@ HashSink Run(std::string_view parms, std::string_view document, pagorn::CharMode
       document_reader.set_whole_characters(true);
     }
     pagorn::LineBuf line;
-    for (line.fill('\0'); document_reader.ReadLine(line.data(), 255); line.fill('\0')) {
-      ReferenceLine(formatter, out, line);
+    pagorn::TextLine piece;
+    for (bool starts_line = true; document_reader.NextLine(254, piece);
+         starts_line = piece.ends_line) {
+      line.fill('\0');
+      std::memcpy(line.data(), piece.text.data(), piece.text.size());
+      ReferenceLine(formatter, out, line, starts_line);
     }
   }
   out.Flush();

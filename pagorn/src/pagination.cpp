@@ -10,8 +10,8 @@ namespace pagorn {
 
 namespace {
 
-// A document read takes at most 254 characters.
-constexpr std::size_t kDocReadSize = 255;
+// A document read takes at most 254 characters and their newline.
+constexpr std::size_t kDocReadMax = 254;
 
 // Page lines are 16-bit; a number beyond that range stops at its limits.
 int16_t ToCounter(int32_t value) {
@@ -59,11 +59,15 @@ void Pagorn::PrintDocument(TextReader& in) {
     in.set_whole_characters(true);
   }
   TextLine line;
-  while (!out_.failed() && in.NextLine(kDocReadSize - 1, line)) XlateLine(line.text);
+  // Only the first piece of a long line can be a command: the rest of it is text, dot or not.
+  for (bool starts_line = true; !out_.failed() && in.NextLine(kDocReadMax, line);
+       starts_line = line.ends_line) {
+    XlateLine(line.text, starts_line);
+  }
 }
 
-void Pagorn::XlateLine(std::string_view line) {
-  if (!line.empty() && line[0] == '.') {
+void Pagorn::XlateLine(std::string_view line, bool starts_line) {
+  if (starts_line && !line.empty() && line[0] == '.') {
     // Commands read fixed fields, past the end of a short line too: a zeroed buffer.
     LineBuf command{};
     std::memcpy(command.data(), line.data(), std::min(line.size(), kLineSize - 1));

@@ -81,8 +81,8 @@ class Pagorn {
   void PrintDocument(TextReader& in);
 
   // Pagination and dot commands. XlateLine takes one piece of the document, its newline
-  // already taken off.
-  void XlateLine(std::string_view line);
+  // already taken off; a piece that goes on a line (`starts_line` false) is never a command.
+  void XlateLine(std::string_view line, bool starts_line = true);
   void ProcessDotCmd(const char* line);
   void DoPageBreak(const char* line);
   void SetPageNumber(const char* line);

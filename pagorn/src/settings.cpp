@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "pagorn.h"
 #include "parse.h"
@@ -13,8 +14,8 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A parameter-file read takes at most 253 characters.
-constexpr std::size_t kParmReadSize = 254;
+// A parameter-file read takes at most 253 characters and their newline.
+constexpr std::size_t kParmReadMax = 253;
 
 }  // namespace
 
@@ -123,11 +124,43 @@ void Pagorn::SetPrtFileDefParms(const std::string& path) {
   if (in.error() != 0) Warn(0, std::string("read error: ") + std::strerror(in.error()));
 }
 
+namespace {
+
+// The text with its control characters written out as \xHH: a warning quotes lines of the
+// parameter file, and their bytes must not reach the terminal as commands. C1 controls count
+// too, in their UTF-8 form; other bytes pass, so that UTF-8 text stays readable.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  const auto escape = [&shown](unsigned char byte) {
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(byte);
+      escape(next);
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 void Pagorn::Warn(int line_no, const std::string& message) {
   if (warnings_ == nullptr) return;
   std::string text = "pagorn: " + parm_name_;
   if (line_no > 0) text += ":" + std::to_string(line_no);
-  text += ": " + message + "\n";
+  text += ": " + message;
+  text = Escaped(text) + "\n";
   warnings_->Write(text.data(), text.size());
 }
 
@@ -166,11 +199,11 @@ void Pagorn::ReadParms(TextReader& in) {
   int cut_initstring = 0;  // the line of an initialisation string that filled a whole read
   for (int line_no = 1;; ++line_no) {
     line.fill('\0');
-    if (!in.ReadLine(line.data(), kParmReadSize)) break;
+    if (!in.ReadLine(line.data(), kParmReadMax)) break;
     // The line went on past the read with more than its newline: the codes in the rest of it
     // were not sent.
     if (cut_initstring != 0 && line[0] != '\n') {
-      Warn(cut_initstring, "initstring: longer than " + std::to_string(kParmReadSize - 1) +
+      Warn(cut_initstring, "initstring: longer than " + std::to_string(kParmReadMax) +
                                " characters; the codes after them are not sent");
     }
     cut_initstring = 0;
@@ -204,7 +237,7 @@ void Pagorn::ReadParms(TextReader& in) {
       if (!SendInitString(text))
         Warn(line_no, "initstring: a code is not 0 to 255; its low 8 bits are sent");
       const std::size_t length = std::strlen(text);
-      if (length == kParmReadSize - 1 && text[length - 1] != '\n') cut_initstring = line_no;
+      if (length == kParmReadMax && text[length - 1] != '\n') cut_initstring = line_no;
     } else if (std::strchr(text, '=') != nullptr) {
       Warn(line_no, "unknown setting \"" + KeywordOf(text) + "\"; line ignored");
     }

@@ -79,13 +79,13 @@ bool TextReader::NextLine(std::size_t max, TextLine& line) {
   if (found != nullptr) {
     const std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - start);
     const std::size_t to_cook = NextByteToCook() - begin_;
-    if (newline < to_cook && newline < max) {
-      line = {std::string_view(start, newline), true};
+    if (newline < to_cook && newline <= max) {
+      line = {std::string_view(start, newline), true, true};
       begin_ += newline + 1;
       return true;
     }
     if (newline == to_cook + 1 && start[to_cook] == '\r') {
-      line = {std::string_view(start, to_cook), true};
+      line = {std::string_view(start, to_cook), true, true};
       begin_ += newline + 1;
       return true;
     }
@@ -99,8 +99,8 @@ bool TextReader::NextUnusualLine(std::size_t max, TextLine& line) {
   for (;;) {
     start = buffer_.get() + begin_;
     avail = end_ - begin_;
-    // One byte more than max: a CR may stand between the last character and the newline.
-    const std::size_t look = std::min(max + 1, avail);
+    // Two bytes more than max: the newline of a line of max characters, and a CR before it.
+    const std::size_t look = std::min(max + 2, avail);
     const void* found = std::memchr(start, '\n', look);
     const std::size_t newline =
         found == nullptr ? look : static_cast<std::size_t>(static_cast<const char*>(found) - start);
@@ -111,11 +111,12 @@ bool TextReader::NextUnusualLine(std::size_t max, TextLine& line) {
     if (stop < look || avail >= max + 4 || at_end_ || (begin_ == 0 && end_ == capacity_)) break;
     Refill();
   }
-  if (stop < max) return CookLine(max, line);
+  // The newline or a byte to cook within max characters, or right behind them.
+  if (stop <= max) return CookLine(max, line);
   // A piece of a long line: its first max characters hold nothing that needs cooking.
   const std::size_t length =
       whole_characters_ ? WholeClusters(start, std::min(avail, max + 4), max) : max;
-  line = {std::string_view(start, length), false};
+  line = {std::string_view(start, length), false, false};
   begin_ += length;
   return true;
 }
@@ -139,19 +140,37 @@ bool TextReader::CookLine(std::size_t max, TextLine& line) {
     cooked_[n++] = c;
     if (c == '\n') break;
   }
+  // A newline right behind max characters (CR bytes between are dropped) ends this piece.
+  while (n == max && n > 0 && cooked_[n - 1] != '\n') {
+    if (begin_ == end_) {
+      if (at_end_) break;
+      Refill();
+      continue;
+    }
+    const char c = buffer_[begin_];
+    if (c == '\n') {
+      ++begin_;
+      cooked_[n++] = c;
+    } else if (c == '\r') {
+      ++begin_;
+      continue;
+    }
+    break;
+  }
   if (n == 0) return false;
   const void* nul_at = std::memchr(cooked_, 0, n);
   const bool nul = nul_at != nullptr;
   const std::size_t text =
       nul ? static_cast<std::size_t>(static_cast<const char*>(nul_at) - cooked_) : n;
-  const bool newline = !nul && cooked_[n - 1] == '\n';
-  line = {std::string_view(cooked_, newline ? n - 1 : text), newline};
+  const bool ends_line = cooked_[n - 1] == '\n';
+  const bool newline = !nul && ends_line;
+  line = {std::string_view(cooked_, newline ? n - 1 : text), newline, ends_line};
   return true;
 }
 
-bool TextReader::ReadLine(char* buffer, std::size_t size) {
+bool TextReader::ReadLine(char* buffer, std::size_t max) {
   TextLine line;
-  if (size == 0 || !NextLine(size - 1, line)) return false;
+  if (!NextLine(max, line)) return false;
   std::memcpy(buffer, line.text.data(), line.text.size());
   std::size_t n = line.text.size();
   if (line.newline) buffer[n++] = '\n';

@@ -14,6 +14,7 @@ namespace pagorn {
 struct TextLine {
   std::string_view text;  // up to the newline or the first NUL byte, neither included
   bool newline;           // the piece ends with a newline and holds no NUL byte
+  bool ends_line;         // the piece took its line's newline, NUL bytes or not
 };
 
 // Reads a source in DOS text mode, a buffer at a time.
@@ -31,13 +32,16 @@ class TextReader {
   // cut, not after exactly `max` bytes.
   void set_whole_characters(bool on) { whole_characters_ = on; }
 
-  // Reads the next piece of at most `max` characters (at most 255), up to and including a
-  // newline. The piece's text stays valid until the next read. False at the end of the input.
+  // Reads the next piece of at most `max` characters (at most 254), up to and including a
+  // newline; a newline right behind `max` characters is taken with them, so that a line of
+  // exactly `max` characters is one piece. The piece's text stays valid until the next read.
+  // False at the end of the input.
   bool NextLine(std::size_t max, TextLine& line);
 
-  // The same read into `buffer`: at most size - 1 characters and a terminator behind them (the
-  // text ends early at a NUL byte). False, leaving the buffer alone, when nothing could be read.
-  bool ReadLine(char* buffer, std::size_t size);
+  // The same read into `buffer`, which has room for max + 2 bytes: the characters, their
+  // newline and a terminator behind them (the text ends early at a NUL byte). False, leaving the
+  // buffer alone, when nothing could be read.
+  bool ReadLine(char* buffer, std::size_t max);
 
   // The errno value of a failed read, which ended the input; 0 when none failed.
   int error() const { return error_; }

@@ -42,9 +42,28 @@ constexpr int WidthOf(uint8_t traits) { return traits >> kWidthShift & 3; }
 // A byte that begins no valid sequence is a control of one column: nothing joins it.
 constexpr CodePoint kInvalid = {-1, 1, Traits(UTF8PROC_BOUNDCLASS_CONTROL, 1)};
 
+// Terminals give a spacing mark (a vowel sign such as Devanagari U+093F) a column of its own
+// beside its base, where the library counts it 0. Those the break rules count as extending
+// marks (Malayalam U+0D3E) are spacing all the same, and are counted as spacing marks here: the
+// class in the traits decides widths only, never where a cluster ends.
+bool IsSpacingMark(const utf8proc_property_t& property) {
+  return property.boundclass == UTF8PROC_BOUNDCLASS_SPACINGMARK ||
+         property.category == UTF8PROC_CATEGORY_MC;
+}
+
 uint8_t LibraryTraits(int32_t code) {
   const utf8proc_property_t* property = utf8proc_get_property(code);
+  if (IsSpacingMark(*property)) return Traits(UTF8PROC_BOUNDCLASS_SPACINGMARK, 1);
   return Traits(property->boundclass, property->charwidth);
+}
+
+// Whether a code point that joins a cluster adds its width to the cluster's rather than sharing
+// the widest one: a spacing mark takes its own column, and a leading jamo or a syllable behind a
+// leading jamo its own pair of columns, as terminals draw them.
+constexpr bool AddsItsWidth(uint8_t traits) {
+  const int boundclass = ClassOf(traits);
+  return boundclass == UTF8PROC_BOUNDCLASS_SPACINGMARK || boundclass == UTF8PROC_BOUNDCLASS_L ||
+         boundclass == UTF8PROC_BOUNDCLASS_LV || boundclass == UTF8PROC_BOUNDCLASS_LVT;
 }
 
 }  // namespace
@@ -158,7 +177,8 @@ ClusterEnd JoinedCluster(const unsigned char* p, std::size_t n, CodePoint first,
   bool emoji = false;
   utf8proc_int32_t state = 0;
   for (CodePoint last = first; !Breaks(last, next, state);) {
-    columns = std::max(columns, WidthOf(next.traits));
+    columns = AddsItsWidth(next.traits) ? columns + WidthOf(next.traits)
+                                        : std::max(columns, WidthOf(next.traits));
     regional_indicators += ClassOf(next.traits) == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
     emoji = emoji || next.code == kEmojiPresentation;
     at += next.size;
@@ -167,7 +187,7 @@ ClusterEnd JoinedCluster(const unsigned char* p, std::size_t n, CodePoint first,
     next = Decode(p + at, n - at, table);
   }
   if (emoji || regional_indicators >= 2) columns = 2;
-  return {at, std::min(columns, 2), next};
+  return {at, columns, next};
 }
 
 const unsigned char* Bytes(std::string_view text) {

@@ -16,7 +16,8 @@ enum class CharMode {
 // One character at the start of some bytes.
 struct Char {
   std::size_t size;  // its bytes
-  int columns;       // 0 (combining marks and other invisible clusters), 1 or 2 (wide)
+  int columns;       // 0 (combining marks and other invisible clusters), 1, 2 (wide), or more
+                     // for a base with spacing marks or a run of leading jamo
 };
 
 // A code point of UTF-8 text and what segmentation and width need of it.
@@ -26,9 +27,11 @@ struct CodePoint {
   uint8_t traits;  // its break class and width, packed (utf8.cpp)
 };
 
-// Walks the grapheme clusters of UTF-8 text from a cluster's start: segmentation and widths as
-// the Unicode library gives them, a cluster with an emoji presentation selector or a flag (two
-// regional indicators) 2 columns wide, every ASCII character 1 column as in byte mode. A byte
+// Walks the grapheme clusters of UTF-8 text from a cluster's start: segmentation as the Unicode
+// library gives it, widths as terminals show them: the widest code point of the cluster, plus a
+// column for each spacing mark and a pair for each further leading jamo of a Hangul run; a
+// cluster with an emoji presentation selector or a flag (two regional indicators) 2 columns
+// wide, every ASCII character 1 column as in byte mode. A byte
 // that begins no valid UTF-8 sequence is a character of its own, 1 column wide.
 class CodePointTable;
 

@@ -75,9 +75,17 @@ const Fixture kFixtures[] = {
      "c\n",
      "a\nb\n"},
     {"a last line without newline", std::nullopt, "a\nb", "a\nb\n"},
-    {"long lines are read in pieces of 254", std::nullopt,
-     std::string(600, 'x') + "\n" + std::string(254, 'y') + "..page\n",
-     Repeated(std::string(75, 'x') + "\n", 3) + std::string(75, 'y') + "\n" + Blank(55) + "\f"},
+    {"long lines are read in pieces of 254", std::nullopt, std::string(600, 'x') + "\n",
+     Repeated(std::string(75, 'x') + "\n", 3)},
+    // Only the first piece of a line can be a command: the text of the others is kept.
+    {"a piece that goes on a line is text, dot or not", std::nullopt,
+     std::string(254, 'y') + "..page\n" + std::string(254, 'y') + ".nf\r\n",
+     std::string(75, 'y') + "\n..page\n" + std::string(75, 'y') + "\n.nf\n"},
+    {"a line of exactly 254 characters is one line", std::nullopt,
+     std::string(254, 'z') + "\n..page\n" + std::string(254, 'z') + "\r\nb\n" +
+         std::string(255, 'z') + "\n",
+     std::string(75, 'z') + "\n" + Blank(58) + "\f" + std::string(75, 'z') + "\nb\n" +
+         std::string(75, 'z') + "\nz\n"},
     {"a NUL byte ends the text of its read", std::nullopt,
      std::string("\0abc\nab\0cd\n.\0x\nz\n", 17), "\nab\nz\n"},
 };

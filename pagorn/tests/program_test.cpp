@@ -160,6 +160,20 @@ TEST(ProgramTest, ParameterFileWarnings) {
        {"pagorn: pagorn.pfd:1: po=0 is not 1 to 256; taken as 256",
         "pagorn: pagorn.pfd: po=256 and mr=75 need lines longer than 255 characters; they are "
         "cut at 255"}},
+      // The bounds of the settings whose value is one more than what they hold.
+      {"po=256\nmr=256\n",
+       {"pagorn: pagorn.pfd: po=256 and mr=256 need lines longer than 255 characters; they are "
+        "cut at 255"}},
+      {"po=257\nmr=257\n",
+       {"pagorn: pagorn.pfd:1: po=257 is not 1 to 256; taken as 1",
+        "pagorn: pagorn.pfd:2: mr=257 is not 1 to 256; taken as 1"}},
+      // Bytes of the file that a terminal would obey are written out; UTF-8 text stays.
+      {"page\x1b[2Jlength=72\nxl=\a1 2\nco\xC2\x9B"
+       "31m=1\nd\xC3\xA9=1\n",
+       {"pagorn: pagorn.pfd:1: unknown setting \"page\\x1B[2Jlength\"; line ignored",
+        "pagorn: pagorn.pfd:2: xl: \"\\x071 2\" has no comma in its first 8 characters; ignored",
+        "pagorn: pagorn.pfd:3: unknown setting \"co\\xC2\\x9B31m\"; line ignored",
+        "pagorn: pagorn.pfd:4: unknown setting \"d\xC3\xA9\"; line ignored"}},
       {"pagelen=0\n",
        {"pagorn: pagorn.pfd: no page has room for a body line: 0 header lines, footers from "
         "page line 0"}},

@@ -1,5 +1,6 @@
 // The document reader against the plain model of a text-mode fgets: CR bytes dropped, Ctrl-Z
-// the end, pieces of at most `max` characters up to and including a newline.
+// the end, pieces of at most `max` characters up to and including a newline, and a newline right
+// behind `max` characters taken with them.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -19,7 +20,8 @@ std::vector<std::string> ModelPieces(const std::string& raw, std::size_t max) {
   for (std::size_t i = 0; i < cooked.size();) {
     const std::size_t nl = cooked.find('\n', i);
     std::size_t n = nl == std::string::npos ? cooked.size() - i : nl - i + 1;
-    n = std::min(n, max);
+    const bool whole_line_of_max = nl != std::string::npos && n == max + 1;
+    if (!whole_line_of_max) n = std::min(n, max);
     pieces.push_back(cooked.substr(i, n));
     i += n;
   }
@@ -84,9 +86,12 @@ TEST(TextReaderTest, MatchesTheModel) {
           const bool nul = piece.find('\0') != std::string::npos;
           const std::string expected = nul ? TextOf(piece) : piece;
           const std::string got = nul ? std::string(line.text) : PieceOf(line);
-          if (got != expected || (nul && line.newline)) {
+          const bool ends_line = piece.back() == '\n';
+          if (got != expected || (nul && line.newline) || line.ends_line != ends_line) {
             ADD_FAILURE() << "round " << round << " max " << max << " trickle " << trickle
-                          << " piece " << count;
+                          << " piece " << count << " got " << ::testing::PrintToString(got)
+                          << " want " << ::testing::PrintToString(expected) << " ends "
+                          << line.ends_line;
             break;
           }
           ++count;

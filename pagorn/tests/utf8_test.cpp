@@ -19,6 +19,13 @@ const std::string kThumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with a skin t
 const std::string kAcute = "e\xCC\x81";                         // e and a combining mark
 const std::string kWide = "\xE4\xB8\xAD";
 const std::string kHangul = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8";  // three jamo, one syllable
+// Bases with spacing vowel signs, which terminals give a column of their own.
+const std::string kDevanagariKi = "\xE0\xA4\x95\xE0\xA4\xBF";  // U+0915 U+093F
+const std::string kMalayalamKo = "\xE0\xB4\x95\xE0\xB5\x8A";   // U+0D15 U+0D4A
+const std::string kMalayalamKaa = "\xE0\xB4\x95\xE0\xB4\xBE";  // U+0D3E, an extending mark
+const std::string kSinhalaSo = "\xE0\xB7\x83\xE0\xB7\x9C";     // U+0DC3 U+0DDC
+const std::string kLeadingJamo = "\xE1\x84\x80";               // U+1100
+const std::string kVowelJamo = "\xE1\x85\xA1";                 // U+1161
 
 TEST(ClusterTest, SizesAndWidths) {
   struct Case {
@@ -44,11 +51,24 @@ TEST(ClusterTest, SizesAndWidths) {
        3, 1},  // the same heart in text style
       {kThumb, 8, 2},
       {kHangul + kHangul, 9, 2},
-      {"\xE2\x80\x8B", 3, 0},  // a zero-width space
-      {"\x80", 1, 1},          // a continuation byte alone
-      {"\xC0\x80", 1, 1},      // an overlong form
-      {"\xE4\xB8", 1, 1},      // cut short
-      {"\xED\xA0\x80", 1, 1},  // a surrogate
+      // Widths as terminals draw them: a column for each spacing mark beside its base, a pair
+      // for each leading jamo of a run and for a syllable behind one.
+      {kDevanagariKi + "a", 6, 2},
+      {"\xE0\xA4\x95\xE0\xA5\x80", 6, 2},  // U+0915 U+0940
+      {"\xE0\xA5\x80", 3, 1},
+      {kMalayalamKo, 6, 2},
+      {kMalayalamKaa, 6, 2},
+      {kSinhalaSo, 6, 2},
+      {"\xE0\xB8\x81\xE0\xB8\xB3", 6, 2},  // Thai U+0E01 U+0E33
+      {kLeadingJamo + kLeadingJamo + kVowelJamo, 9, 4},
+      {Repeated(kLeadingJamo, 3), 9, 6},
+      {kLeadingJamo + "\xEA\xB0\x80", 6, 4},  // and a syllable, U+AC00
+      {"\xEA\xB0\x80\xE1\x86\xA8", 6, 2},     // a syllable and a trailing jamo
+      {"\xE2\x80\x8B", 3, 0},                 // a zero-width space
+      {"\x80", 1, 1},                         // a continuation byte alone
+      {"\xC0\x80", 1, 1},                     // an overlong form
+      {"\xE4\xB8", 1, 1},                     // cut short
+      {"\xED\xA0\x80", 1, 1},                 // a surrogate
       {"\xF5\x80\x80\x80", 1, 1},
       {"e\x80\xCC\x81", 1, 1},  // an invalid byte ends the cluster before it
   };
@@ -110,6 +130,11 @@ TEST(Utf8Test, DocumentsAreCutBetweenClusters) {
       {"mr=3\n", Repeated(kAcute, 4) + "\n", Repeated(kAcute, 3) + "\n", kAcute + "\n"},
       {"mr=3\n", kWide + kWide + "\n", kWide + "\n", kWide + "\n"},
       {"mr=3\n", kHangul + kHangul + "\n", kHangul + "\n", kHangul.substr(0, 3) + "\n"},
+      {"mr=5\n", Repeated(kDevanagariKi, 3) + "\n", Repeated(kDevanagariKi, 2) + "\n",
+       kDevanagariKi.substr(0, 5) + "\n"},
+      {"mr=5\n", Repeated(kLeadingJamo + kLeadingJamo + kVowelJamo, 2) + "\n",
+       kLeadingJamo + kLeadingJamo + kVowelJamo + "\n",
+       (kLeadingJamo + kLeadingJamo).substr(0, 5) + "\n"},
       {"mr=2\n",
        "\xCC\x81"
        "ab\n",

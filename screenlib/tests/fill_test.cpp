@@ -60,6 +60,16 @@ const FillCase kFillCases[] = {
      [](ExpectedMemory& e) {
        for (int row = 4; row <= 6; ++row) e.Cells(10, row, "***", "707070");
      }},
+    {"cell fills keep every bit of the attribute, blink and bright background included",
+     [] {
+       FillRowCell(1, 1, 2, 0x41F9);
+       FillColCell(1, 2, 2, 0x4280);
+       FillFrameCell(10, 4, 11, 5, 0x43FF);
+     },
+     [](ExpectedMemory& e) {
+       e.Cells(1, 1, "AA", "F9F9").Cells(1, 2, "B", "80").Cells(1, 3, "B", "80");
+       e.Cells(10, 4, "CC", "FFFF").Cells(10, 5, "CC", "FFFF");
+     }},
     {"40 columns: rows wrap at column 40, columns step a 40-cell row",
      [] {
        FillRowChar(40, 1, 2, 'x');

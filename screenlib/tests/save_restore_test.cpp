@@ -170,6 +170,19 @@ const PutCase kPutCases[] = {
      [](ExpectedMemory& e, VirtualScreen&) {
        e.Cells(79, 1, "xy", "1E2E").Cells(1, 2, "z", "3E");
      }},
+    // A caller's buffer may lie in video memory itself. One cell behind the run, each cell is
+    // read after it was written, as the PC's string moves read it: the first cell repeats.
+    {"a buffer in video memory overlapping the run",
+     [] {
+       uint8_t* page =
+           CurrentPcServices().VideoMemory().data() + (uint32_t{VideoSeg} * 16 - kVideoMemoryBase);
+       PutScrn(2, 1, 5, page);
+       GetScrn(1, 3, 5, page + 2 * 160 + 2);
+     },
+     [](ExpectedMemory& e, VirtualScreen& s) {
+       e.Cells(2, 1, Repeated(s.Text(1).substr(0, 1), 5), Repeated(s.Attrs(1).substr(0, 2), 5))
+           .Cells(2, 3, Repeated(s.Text(3).substr(0, 1), 5), Repeated(s.Attrs(3).substr(0, 2), 5));
+     }},
     {"count 0 writes nothing", [] { PutScrn(1, 1, 0, kSixBytes); },
      [](ExpectedMemory&, VirtualScreen&) {}},
     {"a saved page comes back exactly",

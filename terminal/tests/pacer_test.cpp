@@ -9,8 +9,12 @@
 #include <unistd.h>
 #include <zentrel/screenlib/screenlib.h>
 #include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/terminal/terminal.h>
+#include <zentrel/testing/child_process.h>
 #include <zentrel/vpc/adapter.h>
 #include <zentrel/vpc/pc_clock.h>
+
+#include <algorithm>
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -54,30 +58,44 @@ void FillsForASecond() {
   }
 }
 
-// Seconds `program` takes to run in a fresh pseudo-terminal, from the fork to its end, or -1
-// when it failed.
-double SecondsInPty(void (*program)(void), bool fast) {
+// Runs `run_in_terminal()` (whose result is the exit status) in a child whose terminal is a fresh
+// 80 x 25 pseudo-terminal, reading what it draws until it ends; false when it failed or did not
+// end within 20 seconds.
+template <typename Run>
+bool RanInPty(Run run_in_terminal) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
   int master = -1;
-  const PaceClock::time_point start = PaceClock::now();
+  const pid_t test = getpid();
   const pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
+    zentrel::testing::DieWithTheTest(test);
     setenv("TERM", "xterm", 1);
-    const ZentrelTerminalOptions options = {fast ? 1 : 0};
-    _exit(ZentrelRunInTerminalWith("pacer_test", program, &options));
+    _exit(run_in_terminal());
   }
-  if (child < 0) return -1;
+  if (child < 0) return false;
   char chunk[4096];
   pollfd ready{master, POLLIN, 0};
-  while (poll(&ready, 1, 10'000) == 1 && read(master, chunk, sizeof chunk) > 0) {
+  const PaceClock::time_point give_up = PaceClock::now() + std::chrono::seconds(20);
+  while (PaceClock::now() < give_up && poll(&ready, 1, 100) >= 0) {
+    if ((ready.revents & (POLLIN | POLLHUP)) != 0 && read(master, chunk, sizeof chunk) <= 0) break;
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  const bool ended = zentrel::testing::WaitWithin(child, std::chrono::seconds(1), status);
   close(master);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != ZENTREL_RUN_RETURNED) return -1;
-  return std::chrono::duration<double>(PaceClock::now() - start).count();
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == ZENTREL_RUN_RETURNED;
+}
+
+// Seconds `program` takes to run in a fresh pseudo-terminal, from the fork to its end, or -1
+// when it failed.
+double SecondsInPty(void (*program)(void), bool fast) {
+  const PaceClock::time_point start = PaceClock::now();
+  const bool ran = RanInPty([program, fast] {
+    const ZentrelTerminalOptions options = {fast ? 1 : 0};
+    return ZentrelRunInTerminalWith("pacer_test", program, &options);
+  });
+  return ran ? std::chrono::duration<double>(PaceClock::now() - start).count() : -1;
 }
 
 TEST(ZentrelRunInTerminalWith, PacedUnlessFast) {
@@ -115,6 +133,53 @@ TEST(ZentrelRunInTerminalWith, EachRefusedKeysToneTakesItsTime) {
   const double fast = SecondsInPty(RefusedKeys, true);
   EXPECT_GE(fast, 0);
   EXPECT_LT(fast, 0.5);
+}
+
+// The PC's clock and the colour adapter's frame, as a program sees them.
+constexpr double kPcHz = zentrel::vpc::kCpuHz;
+const double kFrameSeconds = FrameCycles(AdapterKind::kColour) / kPcHz;
+
+// How many frames the PC's time ran ahead of the wall clock at most, over about a second of its
+// time in small steps (a row of cells and a cursor move), looked at after every step by the
+// program itself. It counts from the program's start, and from where the PC fell a frame behind
+// (the host was slow), as the pace starts again from there.
+double MostFramesAhead(zentrel::vpc::VirtualPc& pc) {
+  ResetVideoState();
+  SnowCheck = 0;
+  const uint64_t first = pc.cycles();
+  uint64_t from_cycles = first;
+  PaceClock::time_point from = PaceClock::now();
+  double most = 0;
+  while (pc.cycles() - first < static_cast<uint64_t>(kPcHz)) {
+    FillRowCell(1, 1, 80, 0x4107);
+    GotoxyAbs(1, 1);
+    const PaceClock::time_point now = PaceClock::now();
+    const double ahead = static_cast<double>(pc.cycles() - from_cycles) / kPcHz -
+                         std::chrono::duration<double>(now - from).count();
+    most = std::max(most, ahead / kFrameSeconds);
+    if (ahead < -kFrameSeconds) {
+      from_cycles = pc.cycles();
+      from = now;
+    }
+  }
+  return most;
+}
+
+TEST(RunInTerminal, ThePcIsNeverAFrameAheadOfTheWallClock) {
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  const bool ran = RanInPty([&] {
+    return RunInTerminal("pacer_test", [&](zentrel::vpc::VirtualPc& pc) {
+      const double most = MostFramesAhead(pc);
+      static_cast<void>(write(result[1], &most, sizeof most));
+    });
+  });
+  close(result[1]);
+  double most = -1;
+  const bool reported = read(result[0], &most, sizeof most) == sizeof most;
+  close(result[0]);
+  ASSERT_TRUE(ran && reported);
+  EXPECT_LE(most, 1.0);
 }
 
 }  // namespace

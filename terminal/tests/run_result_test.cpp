@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zentrel/screenlib/screenlib.h>
 #include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/testing/child_process.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -133,8 +134,10 @@ PtyRun RunInPty(const PtySetup& setup, const Ending& ending) {
   tcgetattr(slave, &run.before);
   int keys_pipe[2];
   if (pipe(keys_pipe) != 0) return run;
+  const pid_t test = getpid();
   const pid_t child = fork();
   if (child == 0) {
+    zentrel::testing::DieWithTheTest(test);
     close(master);
     close(keys_pipe[0]);
     setsid();
@@ -162,11 +165,21 @@ PtyRun RunInPty(const PtySetup& setup, const Ending& ending) {
   }
   ending(child, master, run.output);
   int status = 0;
+  // A run that does not end (one spinning after a hang-up) fails the test and is killed.
+  const Clock::time_point give_up = Clock::now() + std::chrono::seconds(20);
   for (;;) {
-    const pid_t done = waitpid(child, &status, master < 0 ? 0 : WNOHANG);
+    const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child) break;
+    if (Clock::now() > give_up) {
+      ADD_FAILURE() << "the run did not end";
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
     pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 20) == 1) {
+    if (master < 0) {
+      usleep(5'000);
+    } else if (poll(&ready, 1, 20) == 1) {
       char chunk[4096];
       const ssize_t count = read(master, chunk, sizeof chunk);
       if (count > 0) run.output.append(chunk, static_cast<size_t>(count));

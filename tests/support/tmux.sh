@@ -3,7 +3,8 @@
 # send-keys, the pane read back with capture-pane, and waits for text or files with a timeout.
 #
 #   . tests/support/tmux.sh
-#   tmux_begin scrtest-e2e        # skips (exit 77) without tmux; makes $work, cleans it up on exit
+#   tmux_begin scrtest-e2e 300    # skips (exit 77) without tmux; makes $work, cleans it up on exit;
+#                                 # fails the test after 300 seconds (100 unless given)
 #   tmux_start 'prog'             # a fresh server with one 80 x 25 session running the command
 #   wait_for 'Press any key' || fail "no prompt"
 #   keys 24 Enter
@@ -21,7 +22,9 @@ tmux_target=pane
 # tmux ARGS... on the current private server, with no user configuration.
 tm() { tmux -S "$work/tmux-$tmux_servers" -f /dev/null "$@"; }
 
-# tmux_begin NAME: the work folder "$work" and the clean-up on exit; exits 77 without tmux.
+# tmux_begin NAME [SECONDS]: the work folder "$work" and the clean-up on exit; exits 77 without
+# tmux. Past SECONDS (100) the test fails and cleans up: set them below the test's own limit in
+# ctest, whose timeout would leave the tmux servers and their programs running.
 tmux_begin() {
   command -v tmux >/dev/null 2>&1 || {
     echo "tmux not found: skipped"
@@ -29,14 +32,34 @@ tmux_begin() {
   }
   unset TMUX
   work=$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX") || exit 1
+  tmux_limit=${2:-100}
   trap tmux_cleanup EXIT
+  trap 'echo "FAIL: not finished within $tmux_limit s"; exit 1' TERM INT HUP
+  # The watchdog ends its sleep when it is ended itself.
+  (
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "$tmux_limit" &
+    sleeper=$!
+    wait "$sleeper" && kill -TERM $$
+  ) &
+  tmux_watchdog=$!
 }
 
-# The file "$work/done" tells panes that wait for the test's end to finish.
+# The file "$work/done" tells panes that wait for the test's end to finish; a program still
+# running in a pane of any server of the test (one that spins after the hang-up) is killed.
 tmux_cleanup() {
+  kill "$tmux_watchdog" 2>/dev/null
   touch "$work/done"
   tm kill-server 2>/dev/null
   sleep 0.3
+  if [ -f "$work/pane-pids" ]; then
+    while read -r pane started; do
+      # Only the pane's own process, not another that got its number since.
+      [ "$(process_start "$pane")" = "$started" ] || continue
+      pkill -KILL -P "$pane" 2>/dev/null
+      kill -KILL "$pane" 2>/dev/null
+    done <"$work/pane-pids"
+  fi
   rm -rf "$work"
 }
 
@@ -59,7 +82,12 @@ tmux_start() {
   # Resizes by the test go to the window itself, not to a client.
   tm new-session -d -s "$tmux_target" -x "$columns" -y "$rows" "$1" \; \
     set-option -g remain-on-exit "$keep" \; set-option -g window-size manual
+  tmux_pane=$(pane_pid 2>/dev/null) &&
+    echo "$tmux_pane $(process_start "$tmux_pane")" >>"$work/pane-pids"
 }
+
+# process_start PID: when the process started, in clock ticks after boot (empty when it is gone).
+process_start() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
 
 # The pane's text, its text with colours and attributes as escape sequences, one row (1-based).
 screen() { tm capture-pane -p -t "$tmux_target"; }
@@ -71,15 +99,17 @@ keys() { tm send-keys -t "$tmux_target" "$@"; }
 # The pid of the shell (or program) that runs in the pane.
 pane_pid() { pane_value '#{pane_pid}'; }
 
-# wait_until COMMAND ARGS...: polls until COMMAND succeeds; fails after tmux_timeout seconds.
+# wait_until COMMAND ARGS...: polls until COMMAND succeeds; fails after tmux_timeout seconds by
+# the clock, however long each look takes on a loaded machine.
 wait_until() {
-  tmux_tries=$((tmux_timeout * 20))
+  tmux_give_up=$(($(date +%s) + tmux_timeout))
   until "$@"; do
-    tmux_tries=$((tmux_tries - 1))
-    [ "$tmux_tries" -gt 0 ] || return 1
+    [ "$(date +%s)" -lt "$tmux_give_up" ] || return 1
     sleep 0.05
   done
 }
+# The wall clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 shows() { screen 2>/dev/null | grep -qF -- "$1"; }
 file_written() { [ -s "$1" ]; }
 # wait_for TEXT: until the pane shows TEXT. wait_file FILE: until FILE exists and is not empty.

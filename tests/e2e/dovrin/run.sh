@@ -14,7 +14,7 @@ banner='DOVRIN - rename a subdirectory\r\n'
 expect() {
   label=$1 status=$2 format=$3 line=$4
   printf "$format" >expected
-  sh -c "$line" >actual 2>/dev/null
+  timeout 20 sh -c "$line" >actual 2>/dev/null
   got=$?
   if [ "$got" -ne "$status" ] || ! cmp -s expected actual; then
     echo "FAIL: $label (exit $got, want $status)"
@@ -48,7 +48,7 @@ expect 'three parameters' 1 "${banner}syntax:  dovrin oldname newname\r\n" "'$do
 
 # check LABEL COMMAND_LINE: the command line, run by a fresh shell, must succeed.
 check() {
-  if ! sh -c "$2"; then
+  if ! timeout 20 sh -c "$2"; then
     echo "FAIL: $1"
     failures=$((failures + 1))
   fi

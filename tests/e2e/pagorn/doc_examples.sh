@@ -62,7 +62,7 @@ for block in "$work/blocks"/*; do
   i=1
   while [ -f "$dir/cmd.$i" ]; do
     examples=$((examples + 1))
-    (cd "$dir" && sh -c "$(cat "cmd.$i")" >"got.$i" 2>&1)
+    (cd "$dir" && timeout 20 sh -c "$(cat "cmd.$i")" >"got.$i" 2>&1)
     # Trailing empty lines of a block are spacing, not output.
     sed -e 's/[[:space:]]*$//' "$dir/want.$i" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$dir/w"
     sed -e 's/[[:space:]]*$//' "$dir/got.$i" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$dir/g"

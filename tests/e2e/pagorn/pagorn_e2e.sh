@@ -14,11 +14,14 @@ fail() {
   exit 1
 }
 
+# Every run has a time limit of its own: one that hangs fails its check (status 124).
+pagorn() { timeout 20 "$bin" "$@"; }
+
 printf 'mt=1\ninitstring=\\27\\69 ;bold\n' >pagorn.pfd
 printf '..head1 LPage ##\r\nhello\n..page\n' >doc.txt
 
 # To a file: the exact printer bytes.
-"$bin" doc.txt >out.prn || fail "exit status $? writing to a file"
+pagorn doc.txt >out.prn || fail "exit status $? writing to a file"
 {
   printf '\033EPage 1\r\nhello\r\n'
   i=0
@@ -30,26 +33,26 @@ cmp out.prn want.prn || fail "output differs"
 # Read-only documents, standard input, /dev/stdin and a process substitution: the same bytes,
 # and none of them waits for its own pipe.
 chmod 444 doc.txt pagorn.pfd
-"$bin" doc.txt | cmp - want.prn || fail "read-only document"
-cat doc.txt | "$bin" - | cmp - want.prn || fail "standard input as -"
-cat doc.txt | timeout 10 "$bin" /dev/stdin | cmp - want.prn || fail "/dev/stdin from a pipe"
+pagorn doc.txt | cmp - want.prn || fail "read-only document"
+cat doc.txt | pagorn - | cmp - want.prn || fail "standard input as -"
+cat doc.txt | pagorn /dev/stdin | cmp - want.prn || fail "/dev/stdin from a pipe"
 if command -v bash >/dev/null; then
   timeout 10 bash -c '"$1" <(cat doc.txt)' sh "$bin" | cmp - want.prn || fail "process substitution"
 fi
 
 # A missing document: the message goes to standard output, the reason to standard error.
 status=0
-"$bin" missing.txt >out.prn 2>err.txt || status=$?
+pagorn missing.txt >out.prn 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "missing document gave status $status"
 printf '\033E\r\nCannot open file missing.txt\r\n' | cmp - out.prn || fail "missing document message"
 grep -qx 'pagorn: cannot open missing.txt: No such file or directory' err.txt || fail "missing document reason"
 
 # Wrong argument count: status 1, the usage on standard error, nothing printed.
 status=0
-"$bin" doc.txt doc.txt >out.prn 2>err.txt || status=$?
+pagorn doc.txt doc.txt >out.prn 2>err.txt || status=$?
 [ "$status" -eq 1 ] && [ ! -s out.prn ] && grep -q '^Usage: pagorn' err.txt || fail "two documents gave status $status"
-"$bin" --help | grep -q '^Usage: pagorn' || fail "--help"
-"$bin" --version | grep -q '^pagorn (Zentrel) ' || fail "--version"
+pagorn --help | grep -q '^Usage: pagorn' || fail "--help"
+pagorn --version | grep -q '^pagorn (Zentrel) ' || fail "--version"
 
 # UTF-8: a line of 76 accented characters keeps 75 of them in a UTF-8 locale, 75 bytes in C.
 rm -f pagorn.pfd
@@ -60,24 +63,24 @@ while [ $i -lt 76 ]; do line="$line$e"; i=$((i + 1)); done
 printf '\357\273\277%s\n' "$line" >utf8.txt
 printf '%s\r\n' "${line%"$e"}" >want-utf8.prn
 if locale -a 2>/dev/null | grep -qix 'c\.utf-\?8'; then
-  LC_ALL=C.UTF-8 "$bin" utf8.txt | cmp - want-utf8.prn || fail "UTF-8 locale"
+  LC_ALL=C.UTF-8 timeout 20 "$bin" utf8.txt | cmp - want-utf8.prn || fail "UTF-8 locale"
 fi
-"$bin" --utf8 utf8.txt | cmp - want-utf8.prn || fail "--utf8"
+pagorn --utf8 utf8.txt | cmp - want-utf8.prn || fail "--utf8"
 # In byte mode the byte-order mark is text and the line is cut at 75 bytes.
 { printf '\357\273\277%s' "$line" | head -c 75; printf '\r\n'; } >want-bytes.prn
-"$bin" utf8.txt | cmp - want-bytes.prn || fail "byte mode"
+pagorn utf8.txt | cmp - want-bytes.prn || fail "byte mode"
 
 # A full disk: status 1 and the reason on standard error.
 seq 1 300000 >big.txt
 status=0
-"$bin" big.txt >/dev/full 2>err.txt || status=$?
+pagorn big.txt >/dev/full 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "full device gave status $status"
 grep -q 'cannot write the output: No space left on device' err.txt || fail "full device message"
 
 # --help and --version on a full device: status 1 and the reason too.
 for question in --help --version; do
   status=0
-  "$bin" $question >/dev/full 2>err.txt || status=$?
+  pagorn $question >/dev/full 2>err.txt || status=$?
   [ "$status" -eq 1 ] || fail "$question to a full device gave status $status"
   grep -q 'cannot write the output: No space left on device' err.txt || fail "$question message"
 done
@@ -89,7 +92,7 @@ for kind in fifo zero; do
   rm -f pagorn.pfd
   if [ $kind = fifo ]; then mkfifo pagorn.pfd; else ln -s /dev/zero pagorn.pfd; fi
   status=0
-  timeout 10 "$bin" short.txt >out.prn 2>err.txt || status=$?
+  pagorn short.txt >out.prn 2>err.txt || status=$?
   [ "$status" -eq 0 ] || fail "parameter file $kind gave status $status"
   printf 'a\r\n' | cmp - out.prn || fail "parameter file $kind output"
   grep -qx 'pagorn: pagorn.pfd: cannot read it: it is not a regular file' err.txt ||
@@ -118,7 +121,7 @@ fi
 # A closed pipe ends pagorn quietly, as it ends the standard tools.
 (
   status=0
-  "$bin" big.txt 2>err.txt || status=$?
+  pagorn big.txt 2>err.txt || status=$?
   echo "$status" >status.txt
 ) | head -c 10 >/dev/null
 [ "$(cat status.txt)" -eq 141 ] || fail "closed pipe gave status $(cat status.txt)"

@@ -6,7 +6,7 @@
 set -u
 scrtest=$1
 . "$(dirname "$0")/../../support/tmux.sh"
-tmux_begin scrtest-items
+tmux_begin scrtest-items 540
 tmux_timeout=${ZENTREL_E2E_TIMEOUT:-15}
 tmux_target=e2e
 

@@ -8,7 +8,9 @@
 set -u
 scrtest=$1
 . "$(dirname "$0")/../../support/tmux.sh"
-tmux_begin scrtest-e2e
+tmux_begin scrtest-e2e 330
+# Waits are for screens, each bounded: generous, so a loaded machine only makes them longer.
+tmux_timeout=20
 sessions=0
 
 # start TERM [ROWS]: scrtest in a fresh session of 80 x ROWS (25) under TERM (tmux sets the pane's
@@ -153,7 +155,7 @@ wait_file "$run/status" || fail "hangup: scrtest still running"
   fail "hangup: ended with $(cat "$run/status" 2>/dev/null), want exit=0"
 
 # Without a controlling terminal: a message on standard error and status 1.
-setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
+timeout 20 setsid -w "$scrtest" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] && grep -q 'needs a terminal' "$work/err" ||
   fail "no terminal: status $status, stderr: $(cat "$work/err")"
@@ -209,8 +211,8 @@ wait_for abcd
 [ "$(row 15)" = abcd ] || fail "vt100: Backspace did not edit: $(row 15)"
 
 # The PC's pace: item 9's fifteen fills (each a new letter on the screen) are seen one by one
-# over the five seconds it reports, and a key typed meanwhile waits for the report's key wait;
-# with --fast it is over at once, with the same report.
+# over the 5.11 seconds it reports, within a tenth, and a key typed meanwhile waits for the
+# report's key wait; with --fast it is over at once, with the same report.
 # fills_seen: the letters of the fills seen on the page until the report is up (kept in
 # "$work/pane").
 fills_seen() {
@@ -224,11 +226,11 @@ fills_seen() {
 }
 start xterm-256color
 wait_for "$prompt" && keys 9 Enter
-began=$(date +%s)
+began=$(now_ms)
 keys Space
 seen=$(fills_seen)
-took=$(($(date +%s) - began))
-[ "$took" -ge 4 ] || fail "pace: item 9 took $took s, not the PC's five"
+took=$(($(now_ms) - began))
+[ "$took" -ge 4600 ] && [ "$took" -le 5620 ] || fail "pace: item 9 took $took ms, not the 5110 it reports"
 [ "$(printf %s "$seen" | tr -cd A-O | wc -c)" -ge 12 ] || fail "pace: fills seen: $seen"
 grep -qF 'Total Time = 511' "$work/pane" || fail "pace: item 9's report"
 wait_for "$prompt" && ! screen | grep -qF 'Press any key' || fail "pace: the key typed was lost"
@@ -251,15 +253,22 @@ sleep 2
 [ $(($(cpu_ticks) - before)) -le 3 ] || fail "blink: the menu's key wait used the processor"
 keys 24 Enter
 wait_for 'Press any key' || fail "blink: no report for item 24"
+# Three whole phases, timed from one change of the key line to the next: the middle one of
+# them (a slow look on a loaded machine stretches one, not all) about 16 frames, 267 ms.
+key_line() { if shows 'Press any key'; then echo shown; else echo hidden; fi; }
+changed() { [ "$(key_line)" != "$state" ]; }
+state=$(key_line)
 phases=
-for i in $(seq 24); do
-  if screen | grep -qF 'Press any key'; then phases=${phases}1; else phases=${phases}0; fi
-  sleep 0.05
+for change in 1 2 3 4; do
+  wait_until changed || { fail "blink: the key line stays $state"; break; }
+  state=$(key_line)
+  at=$(now_ms)
+  [ "$change" -gt 1 ] && phases="$phases $((at - last))"
+  last=$at
 done
-# 24 looks 50 ms apart: at least two changes, and neither phase longer than 8 looks.
-changes=$(printf %s "$phases" | sed 's/\(.\)\1*/x/g' | tr -d '\n' | wc -c)
-[ "$changes" -ge 3 ] && ! printf %s "$phases" | grep -qE '0{9}|1{9}' ||
-  fail "blink: the report's key line over 1.2 s: $phases"
+middle=$(printf '%s\n' $phases | sort -n | sed -n 2p)
+[ -n "$middle" ] && [ "$middle" -ge 150 ] && [ "$middle" -le 450 ] ||
+  fail "blink: phases of$phases ms, not about 267"
 
 # The modelled clock: two timing items report the same averages in two runs, and not 0.
 averages() {
