@@ -82,7 +82,7 @@ deb:
 	git ls-files -z -co --exclude-standard | \
 	  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C build-deb/zentrel -xf -
 	cd build-deb/zentrel && DEB_BUILD_OPTIONS=parallel=$(JOBS) dpkg-buildpackage -b -us -uc
-	lintian --fail-on error build-deb/*.changes
+	lintian --fail-on warning build-deb/*.changes
 
 clean:
 	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang build-deb
