@@ -28,10 +28,9 @@ extern "C" void ZentrelUseSteppingClock(uint16_t hundredths) {
   HeadlessPc().set_time_source([hundredths, next = uint32_t{12 * 60 * 60 * 100}]() mutable {
     const uint32_t now = next;
     next = (next + hundredths) % kHundredthsPerDay;
-    return zentrel::TimeOfDay{static_cast<uint8_t>(now / 360000),
-                              static_cast<uint8_t>(now / 6000 % 60),
-                              static_cast<uint8_t>(now / 100 % 60),
-                              static_cast<uint8_t>(now % 100)};
+    return zentrel::TimeOfDay{
+        static_cast<uint8_t>(now / 360000), static_cast<uint8_t>(now / 6000 % 60),
+        static_cast<uint8_t>(now / 100 % 60), static_cast<uint8_t>(now % 100)};
   });
 }
 

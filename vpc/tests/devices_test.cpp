@@ -137,11 +137,11 @@ TEST(Headless, KeyWaitHookSteppingClockAndFlush) {
   for (const auto& c : clocks) {
     ZentrelUseSteppingClock(c.step);
     const TimeOfDay first = pc.ReadTimeOfDay(), second = pc.ReadTimeOfDay();
-    EXPECT_EQ(std::vector<int>({first.hours, first.minutes, first.seconds, first.hundredths,
-                                second.hours, second.minutes, second.seconds, second.hundredths}),
-              std::vector<int>({c.first.hours, c.first.minutes, c.first.seconds,
-                                c.first.hundredths, c.second.hours, c.second.minutes,
-                                c.second.seconds, c.second.hundredths}))
+    EXPECT_EQ(
+        std::vector<int>({first.hours, first.minutes, first.seconds, first.hundredths, second.hours,
+                          second.minutes, second.seconds, second.hundredths}),
+        std::vector<int>({c.first.hours, c.first.minutes, c.first.seconds, c.first.hundredths,
+                          c.second.hours, c.second.minutes, c.second.seconds, c.second.hundredths}))
         << "step " << c.step;
   }
   // Past midnight it starts again from 0: the 66th step of 65535 from noon is 00:00:01.10.
