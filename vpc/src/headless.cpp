@@ -4,9 +4,9 @@
 
 #include "headless_pc.h"
 
-zentrel::vpc::VirtualPc& zentrel::vpc::HeadlessPc() {
+zentrel::vpc::VirtualPc& zentrel::vpc::detail::HeadlessPc() {
   static zentrel::vpc::VirtualPc headless(zentrel::vpc::AdapterKind::kColour);
   return headless;
 }
 
-zentrel::PcServices& zentrel::DefaultPcServices() { return zentrel::vpc::HeadlessPc(); }
+zentrel::PcServices& zentrel::DefaultPcServices() { return zentrel::vpc::detail::HeadlessPc(); }

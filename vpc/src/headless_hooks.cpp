@@ -3,7 +3,7 @@
 
 #include "headless_pc.h"
 
-using zentrel::vpc::HeadlessPc;
+using zentrel::vpc::detail::HeadlessPc;
 
 extern "C" void ZentrelOnKeyWait(void (*hook)(void* context), void* context) {
   if (hook == nullptr) {

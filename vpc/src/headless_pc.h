@@ -3,8 +3,8 @@
 
 #include <zentrel/vpc/virtual_pc.h>
 
-namespace zentrel::vpc {
+namespace zentrel::vpc::detail {
 
 VirtualPc& HeadlessPc();
 
-}  // namespace zentrel::vpc
+}  // namespace zentrel::vpc::detail
