@@ -56,8 +56,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
   ~Session() override { Leave(); }
 
-  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program,
-                 int hung_up_status) {
+  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program, int hung_up_status) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
