@@ -11,16 +11,26 @@ CMAKE_FLAGS ?=
 
 all: build
 
+# Every package any target needs, as CI has them; each target installs only its own.
 deps:
-	@tools/deps
+	@tools/deps all
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-build: $(BUILD)/build.ninja
+# The whole tree, tests and benchmarks included. A folder that `make run` started without them
+# is given them.
+build:
+	@tools/deps build test
+	@grep -qx 'ZENTREL_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	  $(CONFIGURE) -DZENTREL_TESTS=ON -DZENTREL_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# scrtest alone, needing only what builds and runs it; a new folder starts without the tests.
+run:
+	@tools/deps build
+	@test -f $(BUILD)/build.ninja || \
+	  $(CONFIGURE) -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target scrtest
 	$(BUILD)/bin/scrtest
 
 test: build
@@ -29,13 +39,15 @@ test: build
 # The shared libraries' ABI as the baseline that CI compares with (tools/abi-check), after a
 # change to it that is meant.
 abi-baseline: build
+	@tools/deps abi
 	tools/abi-check $(BUILD) --update
 
 # The README's pictures of scrtest screens, redrawn from scrtest itself.
 pictures: build
 	$(BUILD)/bin/readme_pictures doc
 
-bench: deps
+bench:
+	@tools/deps build bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF \
 	  -DZENTREL_INSTALL=OFF
 	cmake --build build-bench -j $(JOBS)
@@ -43,7 +55,8 @@ bench: deps
 
 # Every library instrumented; `make fuzz` runs all targets at once for FUZZ_SECONDS, `make
 # fuzz-long` in rounds on 8 workers until together they reach FUZZ_EXECUTIONS.
-fuzz-build: deps
+fuzz-build:
+	@tools/deps build fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZENTREL_FUZZ=ON -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF -DZENTREL_INSTALL=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
@@ -56,18 +69,20 @@ fuzz-long: fuzz-build
 
 # Needs only a compiler, CMake and ncursesw: its own build, without tests or benchmarks.
 install:
+	@tools/deps build
 	cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF -DZENTREL_BENCH=OFF
 	cmake --build build-install -j $(JOBS)
 	cmake --install build-install $(if $(PREFIX),--prefix $(PREFIX))
 
 # Debian packages (libzentrel1, libzentrel-dev, zentrel) in build-deb/, built by Debian's own
 # tools from a copy of the tree, and checked by lintian.
-deb: deps
+deb:
+	@tools/deps build deb
 	rm -rf build-deb && mkdir -p build-deb/zentrel
 	git ls-files -z -co --exclude-standard | \
 	  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C build-deb/zentrel -xf -
 	cd build-deb/zentrel && DEB_BUILD_OPTIONS=parallel=$(JOBS) dpkg-buildpackage -b -us -uc
-	lintian --fail-on error build-deb/*.changes
+	lintian --fail-on warning build-deb/*.changes
 
 clean:
 	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang build-deb

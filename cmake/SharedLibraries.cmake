@@ -33,7 +33,8 @@ endfunction()
 zentrel_shared_twin(vpc)
 target_link_libraries(vpc_shared PUBLIC zentrel_pc_services)
 zentrel_shared_twin(screenlib)
-target_link_libraries(screenlib_shared PUBLIC zentrel_pc_services PRIVATE $<LINK_ONLY:vpc_shared>)
+# Programs may call the headless PC's own C routines (zentrel/vpc/headless.h) too.
+target_link_libraries(screenlib_shared PUBLIC zentrel_pc_services $<LINK_ONLY:vpc_shared>)
 find_package(Ncursesw REQUIRED)  # its target is seen in terminal/ alone
 zentrel_shared_twin(terminal)
 target_link_libraries(terminal_shared PUBLIC screenlib_shared vpc_shared PRIVATE Ncursesw::Ncursesw)

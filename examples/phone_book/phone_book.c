@@ -59,12 +59,10 @@ static void ShowClock(void) {
   ColorMsg(71, 1, 0x4F, text);
 }
 
-/* Waits for a key, the clock ticking meanwhile. */
+/* Waits for a key, the clock ticking meanwhile. Once input has ended a key "waits", and GetKey
+   returns ZENTREL_KEY_END_OF_INPUT. */
 static uint16_t WaitKey(void) {
-  while (!KeyPressed()) {
-    if (ZentrelInputEnded()) return ZENTREL_KEY_END_OF_INPUT;
-    ShowClock();
-  }
+  while (!KeyPressed()) ShowClock();
   return GetKey();
 }
 

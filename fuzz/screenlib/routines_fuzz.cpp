@@ -10,8 +10,8 @@
 //   every call, and with the snow check on a colour text mode no call makes snow;
 // - the state queries agree with the public variables, a saved cursor shape restores, an
 //   attribute reversed twice is itself, a key code is below 999 or the end of input (999) just
-//   when input has ended, the time of day is a time of day and the editor's text stays
-//   terminated.
+//   when input has ended, the time of day is a time of day, the editor's text stays terminated
+//   and text converted from UTF-8 is terminated inside its buffer.
 // Each input's work is bounded (a budget of cells, smaller on the synchronised path, which waits
 // for the retrace at every byte), so every input runs in well under a millisecond.
 #include <zentrel/screenlib/screenlib.h>
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "../fuzz_input.h"
@@ -123,7 +124,7 @@ class Session {
     const int mouse = pc_.mouse().counter;
     const bool clean =
         VideoMode != 7 && VideoMode <= 3 && SnowCheck != 0 && pc_.adapter() == AdapterKind::kColour;
-    Call(choice % 37, a, b, c, d, e);
+    Call(choice % 38, a, b, c, d, e);
     Require(pc_.interrupts_enabled());
     Require(pc_.mouse().counter == mouse);
     if (clean) Require(pc_.beam().snow() == snow);
@@ -262,9 +263,11 @@ class Session {
       case 34: {
         keys_.Allow(in_.Byte() & 1);
         const uint16_t pressed = KeyPressed();
-        Require(pressed <= 1 && (pressed == 0 || ZentrelInputEnded() == 0));
-        // A key that waits is the next key wait's, which then never meets the end of input.
-        if (pressed == 1) Require(GetKey() != ZENTREL_KEY_END_OF_INPUT);
+        const bool ended = ZentrelInputEnded() != 0;
+        Require(pressed <= 1 && (pressed == 1 || !ended));
+        // A key that waits is the next key wait's; at the end of input a key "waits" too, and
+        // the next key wait meets the end.
+        if (pressed == 1) Require((GetKey() == ZENTREL_KEY_END_OF_INPUT) == ended);
         break;
       }
       case 32: {
@@ -276,6 +279,24 @@ class Session {
       case 33:
         ResetVideoState();
         break;
+      case 37: {
+        // Any bytes as UTF-8, into a buffer of exactly the size given: one byte, never a NUL,
+        // for each character or ill-formed piece, cut as snprintf cuts.
+        std::string text;
+        for (uint16_t i = 0; i < a % 24 && !in_.empty(); ++i) {
+          const uint8_t byte = in_.Byte();
+          text += static_cast<char>(byte == 0 ? 0x80 : byte);
+        }
+        std::vector<char> out(e % 32);
+        const size_t length = ZentrelCp437FromUtf8(out.data(), out.size(), text.c_str());
+        Require(length <= text.size() && (text.empty() || length > 0));
+        if (!out.empty()) {
+          const size_t kept = std::min(length, out.size() - 1);
+          Require(out[kept] == '\0' &&
+                  std::find(out.begin(), out.begin() + kept, '\0') == out.begin() + kept);
+        }
+        break;
+      }
       default:
         Edit(a, b, c, d, e);
         break;
@@ -403,6 +424,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zentrel::UsePcServices(pc);
   Keys keys(in);
   pc.keyboard().set_source(&keys);
+  // A slow input may still be asking for keys long after its own ran out: that is its end too.
+  pc.keyboard().set_on_abandoned([] { throw zentrel::EndOfInput(); });
   ResetVideoState();
   InitVideo(in.Byte() % 8);
   Session session(pc, in, keys);

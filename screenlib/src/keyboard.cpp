@@ -71,6 +71,8 @@ extern "C" uint16_t ReadKeyCode(void) {
 
 extern "C" uint16_t GetKey(void) { return ReadKeyCode(); }
 
+// At the end of input a key "waits", so that a loop that polls until a key comes goes on to read
+// it and meets ZENTREL_KEY_END_OF_INPUT, rather than polling for ever.
 extern "C" uint16_t KeyPressed(void) {
   try {
     const bool waiting = zentrel::CurrentPcServices().KeyWaiting();
@@ -78,7 +80,7 @@ extern "C" uint16_t KeyPressed(void) {
     return waiting ? 1 : 0;
   } catch (const zentrel::EndOfInput&) {
     input_ended = true;
-    return 0;
+    return 1;
   }
 }
 
@@ -86,7 +88,6 @@ extern "C" uint16_t GetKeyWithin(uint16_t hundredths) {
   const uint32_t start = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
   for (;;) {
     if (KeyPressed() != 0) return ReadKeyCode();
-    if (input_ended) return ZENTREL_KEY_END_OF_INPUT;
     const uint32_t now = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
     // Past midnight the clock starts again from 0.
     const uint32_t waited = (now + kHundredthsPerDay - start) % kHundredthsPerDay;

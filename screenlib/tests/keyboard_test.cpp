@@ -126,8 +126,10 @@ TEST(KeyPressed, LooksWithoutWaitingOrTakingTheKey) {
   EXPECT_EQ(KeyPressed(), 1);
   EXPECT_EQ(KeyPressed(), 1);  // still there
   EXPECT_EQ(GetKey(), ZENTREL_KEY_OF_CHAR('a'));
-  EXPECT_EQ(KeyPressed(), 0);
+  // At the end a key "waits": the key wait a polling loop goes on to makes it see the end.
+  EXPECT_EQ(KeyPressed(), 1);
   EXPECT_EQ(ZentrelInputEnded(), 1);
+  EXPECT_EQ(GetKey(), ZENTREL_KEY_END_OF_INPUT);
   ZentrelQueueKey(ZENTREL_KEY_F1);
   EXPECT_EQ(KeyPressed(), 1);
   EXPECT_EQ(ZentrelInputEnded(), 0);

@@ -1,6 +1,7 @@
 #include "key_decoder.h"
 
 #include <zentrel/screenlib/cp437.h>
+#include <zentrel/screenlib/cp437_from_utf8.h>
 
 #include <algorithm>
 #include <string>
@@ -39,12 +40,6 @@ uint32_t Field(const std::vector<std::vector<uint32_t>>& fields, size_t index, u
   return index < fields.size() ? fields[index][0] : fallback;
 }
 
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
 
 }  // namespace
 
@@ -281,27 +276,13 @@ bool KeyDecoder::DecodeDeviceString(bool flushing) {
 }
 
 bool KeyDecoder::DecodeUtf8(bool flushing) {
-  const auto lead = static_cast<uint8_t>(bytes_[0]);
-  const size_t length = Utf8Length(lead);
-  if (length == 0) {
-    bytes_.erase(0, 1);
-    return true;
+  const Utf8Step step = NextUtf8Character(bytes_);
+  if (step.kind == Utf8Step::Kind::kCut && !flushing) return false;
+  bytes_.erase(0, step.length);  // an ill-formed piece, or one cut for good, is dropped
+  if (step.kind != Utf8Step::Kind::kCharacter) return true;
+  if (const std::optional<uint8_t> byte = Cp437FromUnicode(step.code_point)) {
+    keys_.push_back({0, *byte});
   }
-  size_t have = 1;
-  char32_t code_point = lead & (0x7F >> length);
-  while (have < length && have < bytes_.size()) {
-    const auto next = static_cast<uint8_t>(bytes_[have]);
-    if ((next & 0xC0) != 0x80) break;
-    code_point = (code_point << 6) | (next & 0x3F);
-    ++have;
-  }
-  if (have < length) {
-    if (have == bytes_.size() && !flushing) return false;
-    bytes_.erase(0, have);  // broken: drop it
-    return true;
-  }
-  bytes_.erase(0, length);
-  if (const std::optional<uint8_t> byte = Cp437FromUnicode(code_point)) keys_.push_back({0, *byte});
   return true;
 }
 

@@ -11,8 +11,10 @@ struct RunOutcome {
   int signal;        // the signal (SIGHUP, SIGINT, SIGQUIT, SIGTERM) that ended it, 0 for none
 };
 
+// `hung_up_status` is the exit status of a program that the run ends itself, because it went on
+// asking for keys after the terminal closed with no signal.
 RunOutcome RunWithOutcome(const char* program_name,
                           const std::function<void(zentrel::vpc::VirtualPc&)>& program,
-                          const TerminalOptions& options = {});
+                          const TerminalOptions& options = {}, int hung_up_status = 0);
 
 }  // namespace zentrel::terminal::detail

@@ -56,10 +56,16 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
   ~Session() override { Leave(); }
 
-  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  RunOutcome Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program, int hung_up_status) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
     zentrel::UsePcServices(*pc_);
     pc_->keyboard().set_source(this);
+    // A program that goes on asking for keys after the end of input would never return: it ends
+    // here, with the terminal given back, as its run would have ended.
+    pc_->keyboard().set_on_abandoned([this, hung_up_status] {
+      Leave();
+      std::exit(ending_signal_ != 0 ? 128 + ending_signal_ : hung_up_status);
+    });
     pc_->set_front_end(this);
     started_ = Clock::now();
     Draw();
@@ -291,7 +297,7 @@ namespace detail {
 
 RunOutcome RunWithOutcome(const char* program_name,
                           const std::function<void(zentrel::vpc::VirtualPc&)>& program,
-                          const TerminalOptions& options) {
+                          const TerminalOptions& options, int hung_up_status) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "%s: needs a terminal\n", program_name);
@@ -311,7 +317,7 @@ RunOutcome RunWithOutcome(const char* program_name,
       detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display), options);
-      outcome = session.Run(program);
+      outcome = session.Run(program, hung_up_status);
     }
   }
   close(fd);

@@ -60,11 +60,21 @@ void PollKeys() {
   ResetVideoState();
   ColorMsg(1, 1, 0x07, "ready");
   for (;;) {
-    if (KeyPressed() == 0) {
-      if (ZentrelInputEnded()) return;
-      continue;
-    }
+    if (KeyPressed() == 0) continue;
+    const uint16_t key = GetKey();
+    if (key == ZENTREL_KEY_END_OF_INPUT) return;
     ++g_keys;
+    if (key == ZENTREL_KEY_OF_CHAR('q')) return;
+  }
+}
+
+// The DOS idiom that never checks for the end: a clock ticks until a key comes, and every key
+// but 'q' is read and dropped.
+void PollForEver() {
+  ResetVideoState();
+  ColorMsg(1, 1, 0x07, "ready");
+  for (;;) {
+    while (!KeyPressed()) ColorMsg(1, 2, 0x07, "tick");
     if (GetKey() == ZENTREL_KEY_OF_CHAR('q')) return;
   }
 }
@@ -367,6 +377,31 @@ TEST(ZentrelRunInTerminal, APollingProgramSeesKeysAndTheEnd) {
     const PtyRun run = RunInPty(setup, c.ending);
     EXPECT_EQ(run.status, c.status) << c.label;
     EXPECT_EQ(run.keys, c.keys) << c.label;
+  }
+}
+
+// A program that goes on asking for keys after the end never returns: the library ends it, the
+// terminal given back, with the status the run would have returned.
+TEST(ZentrelRunInTerminal, AProgramThatNeverSeesTheEndIsEnded) {
+  const struct {
+    const char* label;
+    Ending ending;
+    bool ignore_hang_up;
+    int status;
+  } cases[] = {
+      {"SIGTERM", Send(SIGTERM), false, ZENTREL_RUN_SIGTERM},
+      {"hang-up", HangUp, false, ZENTREL_RUN_SIGHUP},
+      {"the terminal closed, no signal", HangUp, true, ZENTREL_RUN_HUNG_UP},
+  };
+  for (const auto& c : cases) {
+    PtySetup setup;
+    setup.program = PollForEver;
+    setup.answers = kKittyAnswers;
+    setup.ignore_hang_up = c.ignore_hang_up;
+    const PtyRun run = RunInPty(setup, c.ending);
+    EXPECT_EQ(run.status, c.status) << c.label;
+    EXPECT_EQ(run.keys, -1) << c.label << ": the run returned";
+    if (c.status == ZENTREL_RUN_SIGTERM) ExpectGivenBack(run, kKittyEnter, kKittyLeave, c.label);
   }
 }
 

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 here=tests/deb
 work=$(mktemp -d)
-packages="zentrel libzentrel-dev libzentrel1"
+packages="zentrel libzentrel-dev libzentrel-terminal1 libzentrel-screen1 libzentrel-vpc1"
 remove() {
   # shellcheck disable=SC2086
   dpkg -r $packages >/dev/null
@@ -18,7 +18,8 @@ fail() {
   exit 1
 }
 
-dpkg -i build-deb/libzentrel1_*.deb build-deb/libzentrel-dev_*.deb build-deb/zentrel_*.deb \
+dpkg -i build-deb/libzentrel-screen1_*.deb build-deb/libzentrel-vpc1_*.deb \
+  build-deb/libzentrel-terminal1_*.deb build-deb/libzentrel-dev_*.deb build-deb/zentrel_*.deb \
   >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log" >&2
   fail "the packages do not install"
@@ -48,6 +49,6 @@ done
 man -w 3 EditSt >/dev/null 2>&1 || fail "man 3 EditSt finds no page"
 
 remove || fail "the packages do not remove"
-! dpkg -s libzentrel1 >/dev/null 2>&1 || fail "libzentrel1 is still installed"
+! dpkg -s libzentrel-screen1 >/dev/null 2>&1 || fail "libzentrel-screen1 is still installed"
 ! test -e /usr/include/zentrel || fail "the headers are still installed"
 echo "packages ok"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The manual pages as a user meets them once installed: every page renders; every routine and
 # variable the shared libraries export opens a page (man 3 NAME), is named in zentrel(3) and is
-# found by man -k zentrel once mandb knows the folder; every family page has its SYNOPSIS,
+# found by man -k zentrel once mandb knows the folder, as are the programs; every family page has its SYNOPSIS,
 # DESCRIPTION, RETURN VALUE and EXAMPLES; and each EXAMPLES program compiles as C99 through
 # pkg-config, without a warning, and runs.
 # Usage: manual_pages.sh <build dir> [compiler flags of a sanitized build]
@@ -33,6 +33,10 @@ for name in $names; do
   MANPATH="$prefix/share/man" man -w 3 "$name" >/dev/null 2>&1 || fail "man 3 $name finds no page"
   grep -qw "$name" "$man3/zentrel.3" || fail "zentrel(3) does not name $name"
   grep -q "^$name (3)" "$work/apropos" || fail "man -k zentrel does not find $name"
+done
+
+for program in scrtest pagorn dovrin; do
+  grep -q "^$program (1)" "$work/apropos" || fail "man -k zentrel does not find $program(1)"
 done
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" LD_LIBRARY_PATH="$prefix/lib"

@@ -1,5 +1,7 @@
 #include <zentrel/vpc/keyboard.h>
 
+#include <cstdlib>
+
 namespace zentrel::vpc {
 
 std::optional<KeyPair> ScriptedKeys::NextKey() {
@@ -14,22 +16,36 @@ KeySource::Look ScriptedKeys::LookForKey() {
   return {key, !key};
 }
 
+void Keyboard::Ended() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!ended_since_) ended_since_ = now;
+  if (now - *ended_since_ >= kAbandonAfter) {
+    if (on_abandoned_) on_abandoned_();
+    std::exit(0);
+  }
+  throw EndOfInput();
+}
+
 bool Keyboard::KeyWaiting() {
+  if (before_look_) before_look_();
   if (!fifo_.empty()) return true;
   const KeySource::Look look =
       source_ != nullptr ? source_->LookForKey() : KeySource::Look{{}, true};
   if (look.key) {
     fifo_.push_back(*look.key);
+    ended_since_.reset();
     return true;
   }
-  if (look.ended) throw EndOfInput();
+  if (look.ended) Ended();
   return false;
 }
 
 KeyPair Keyboard::Wait() {
+  if (before_look_) before_look_();
   if (fifo_.empty()) {
     std::optional<KeyPair> key = source_ != nullptr ? source_->NextKey() : std::nullopt;
-    if (!key) throw EndOfInput();
+    if (!key) Ended();
+    ended_since_.reset();
     return *key;
   }
   const KeyPair key = fifo_.front();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <zentrel/vpc/headless.h>
 #include <zentrel/vpc/virtual_pc.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -73,6 +75,85 @@ TEST(Keyboard, FrontEndDrawsBeforeEveryBlockingWait) {
   pc.WaitForKey();  // served from the FIFO: nothing to wait for
   pc.WaitForKey();
   EXPECT_EQ(front_end.waits, 1);
+}
+
+// Told of the end, a program may ask again at once, but one still asking a while later is left.
+TEST(Keyboard, AProgramStillAskingLongAfterTheEndIsAbandoned) {
+  struct Abandoned {};
+  VirtualPc pc;
+  pc.keyboard().set_on_abandoned([] { throw Abandoned(); });
+  EXPECT_THROW(pc.KeyWaiting(), EndOfInput);
+  EXPECT_THROW(pc.WaitForKey(), EndOfInput);
+  std::this_thread::sleep_for(Keyboard::kAbandonAfter);
+  // A key queued starts the input again: its end is told anew.
+  pc.keyboard().Push({0x1E, 'a'});
+  EXPECT_EQ(pc.WaitForKey().character, 'a');
+  EXPECT_THROW(pc.WaitForKey(), EndOfInput);
+  std::this_thread::sleep_for(Keyboard::kAbandonAfter);
+  EXPECT_THROW(pc.KeyWaiting(), Abandoned);
+  EXPECT_THROW(pc.WaitForKey(), Abandoned);
+}
+
+// The headless PC's hooks for a program's tests, through their C entry points.
+TEST(Headless, KeyWaitHookSteppingClockAndFlush) {
+  PcServices& pc = DefaultPcServices();
+  struct Seen {
+    int calls = 0;
+    bool queue_one = false;
+  } seen;
+  ZentrelOnKeyWait(
+      [](void* context) {
+        Seen& s = *static_cast<Seen*>(context);
+        ++s.calls;
+        if (s.queue_one) DefaultPcServices().StoreKey({0x1E, 'a'});
+        s.queue_one = false;
+      },
+      &seen);
+  pc.StoreKey({0x30, 'b'});
+  EXPECT_TRUE(pc.KeyWaiting());  // a key waits: the hook is called all the same
+  EXPECT_EQ(pc.WaitForKey().character, 'b');
+  EXPECT_EQ(seen.calls, 2);
+  seen.queue_one = true;  // the hook feeds the wait it comes before
+  EXPECT_EQ(pc.WaitForKey().character, 'a');
+  EXPECT_THROW(pc.WaitForKey(), EndOfInput);
+  EXPECT_EQ(seen.calls, 4);
+  ZentrelOnKeyWait(nullptr, nullptr);
+  EXPECT_THROW(pc.KeyWaiting(), EndOfInput);
+  EXPECT_EQ(seen.calls, 4);
+
+  pc.StoreKey({0x30, 'b'});
+  pc.StoreKey({0x1E, 'a'});
+  ZentrelFlushKeys();
+  EXPECT_THROW(pc.WaitForKey(), EndOfInput);
+
+  const struct {
+    uint16_t step;
+    TimeOfDay first, second;
+  } clocks[] = {
+      {1, {12, 0, 0, 0}, {12, 0, 0, 1}},
+      {6000, {12, 0, 0, 0}, {12, 1, 0, 0}},
+      {65535, {12, 0, 0, 0}, {12, 10, 55, 35}},
+  };
+  for (const auto& c : clocks) {
+    ZentrelUseSteppingClock(c.step);
+    const TimeOfDay first = pc.ReadTimeOfDay(), second = pc.ReadTimeOfDay();
+    EXPECT_EQ(
+        std::vector<int>({first.hours, first.minutes, first.seconds, first.hundredths, second.hours,
+                          second.minutes, second.seconds, second.hundredths}),
+        std::vector<int>({c.first.hours, c.first.minutes, c.first.seconds, c.first.hundredths,
+                          c.second.hours, c.second.minutes, c.second.seconds, c.second.hundredths}))
+        << "step " << c.step;
+  }
+  // Past midnight it starts again from 0: the 66th step of 65535 from noon is 00:00:01.10.
+  for (int i = 2; i < 66; ++i) pc.ReadTimeOfDay();
+  const TimeOfDay after_midnight = pc.ReadTimeOfDay();
+  EXPECT_EQ(after_midnight.hours * 360000 + after_midnight.minutes * 6000 +
+                after_midnight.seconds * 100 + after_midnight.hundredths,
+            (12 * 360000 + 66 * 65535) % (24 * 360000));
+  ZentrelUseSteppingClock(0);
+  const TimeOfDay host = pc.ReadTimeOfDay(), expected = HostTimeOfDay();
+  const int minutes = (expected.hours - host.hours) * 60 + expected.minutes - host.minutes;
+  EXPECT_TRUE(minutes == 0 || minutes == 1) << "the host's clock again";
 }
 
 TEST(Clock, SettableForTests) {

@@ -2,7 +2,8 @@
 # The phone book of examples/, built through pkg-config from an install of this build, used in
 # tmux as a person would: the clock ticks while it waits for a key, using little of a core; an
 # entry is added through a framed pop-up and its two fields, the screen under the pop-up comes
-# back, and Quit saves the entries, as a hang-up does.
+# back, and Quit saves the entries, as a hang-up does. A port that never checks for the end of
+# input outlives neither the closing of its terminal nor a kill of its pane.
 set -u
 build=$1
 source_dir=$2
@@ -15,6 +16,9 @@ export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
 # shellcheck disable=SC2046,SC2086
 cc -std=c99 -Wall -Wextra -pedantic -Werror $user_flags -o "$work/phone_book" \
   "$source_dir/examples/phone_book/phone_book.c" $(pkg-config --cflags --libs zentrel) || exit 1
+# shellcheck disable=SC2046,SC2086
+cc -std=c99 -Wall -Wextra -pedantic -Werror $user_flags -o "$work/never_checks" \
+  "$source_dir/tests/e2e/phone_book/never_checks.c" $(pkg-config --cflags --libs zentrel) || exit 1
 mkdir "$work/book"
 printf 'Ada Lovelace|555-0101\n' >"$work/book/phone_book.txt"
 run="cd '$work/book' && LD_LIBRARY_PATH='$work/prefix/lib' '$work/phone_book'; echo \"status \$?\" >'$work/status'"
@@ -58,5 +62,31 @@ wait_for 'New entry' && keys 'Linus' Enter '1' Enter
 wait_for ' 3  Linus' || fail "the second entry"
 tm kill-server
 wait_until grep -q '^Linus|1$' "$work/book/phone_book.txt" || fail "a hang-up lost the entries"
+
+# The terminal goes (the server killed) or its pane does: the port that polls on is ended
+# within a second or two, by the hang-up's status, with no orphan left running.
+for ending in kill-server kill-pane; do
+  fail_context="never checks, $ending"
+  rm -f "$work/status"
+  tmux_start "LD_LIBRARY_PATH='$work/prefix/lib' '$work/never_checks'; echo \"status \$?\" >'$work/status'"
+  wait_for 'polling' || fail "the polling port did not start"
+  pid=$(pgrep -f "^$work/never_checks" | head -n 1)
+  [ -n "$pid" ] || fail "no process"
+  if [ "$ending" = kill-server ]; then tm kill-server; else tm kill-pane -t "$tmux_target"; fi
+  gone=no
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+    # Gone, or a zombie that has ended and waits for the shell that started it to be reaped.
+    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] || {
+      gone=yes
+      break
+    }
+    sleep 0.1
+  done
+  [ "$gone" = yes ] || {
+    kill "$pid" 2>/dev/null
+    fail "still running 2 s after its terminal went"
+  }
+done
 
 tmux_end 'phone book e2e'

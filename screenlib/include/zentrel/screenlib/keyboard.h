@@ -5,8 +5,12 @@
 // key_codes.h names them.
 //
 // End of input (no keys left on the headless virtual PC, the terminal closed) is a value, never
-// an exception: a key wait then returns ZENTREL_KEY_END_OF_INPUT (999) at once, every time, and
-// ZentrelInputEnded says so. Keys queued afterwards (ZentrelQueueKey) are read again as usual.
+// an exception: a key wait then returns ZENTREL_KEY_END_OF_INPUT (999) at once, every time,
+// KeyPressed says a key waits, and ZentrelInputEnded says so. Keys queued afterwards
+// (ZentrelQueueKey) are read again as usual. A program that still asks for keys half a second
+// after it was first told that input had ended never checks: on the virtual PC it is ended then,
+// with the status its run would return (0 headless; in the terminal, after the terminal has
+// been restored, what the terminal entry would have returned).
 #pragma once
 
 #include <stdint.h>
@@ -23,8 +27,9 @@ uint16_t ReadKeyCode(void);
 uint16_t GetKey(void);
 
 // 1 when a key waits, 0 when none does; never waits and leaves the key for the next key wait
-// (the keyboard BIOS's check). At the end of input it returns 0 and ZentrelInputEnded says so. A
-// program may poll it in a loop: on the terminal a look that finds nothing rests briefly.
+// (the keyboard BIOS's check). At the end of input it returns 1, so that the key wait that
+// follows returns ZENTREL_KEY_END_OF_INPUT, and ZentrelInputEnded says so. A program may poll it
+// in a loop: on the terminal a look that finds nothing rests briefly.
 uint16_t KeyPressed(void);
 
 // GetKey with a limit: the code of a key that waits or comes within `hundredths` hundredths of a

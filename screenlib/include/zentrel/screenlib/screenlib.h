@@ -5,6 +5,7 @@
 // routines check a sized buffer (zentrel::checked, save_restore.h).
 #pragma once
 
+#include <zentrel/screenlib/cp437_from_utf8.h>
 #include <zentrel/screenlib/cursor_window.h>
 #include <zentrel/screenlib/editor.h>
 #include <zentrel/screenlib/fill.h>

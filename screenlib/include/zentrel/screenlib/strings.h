@@ -2,9 +2,10 @@
 //
 // A text is NUL-terminated and at most 255 characters are written: the search for the NUL looks
 // at no more than 256 bytes, and a text with none among them is written as its first 255 bytes.
-// Every byte shows as its glyph (CR, LF, tab and bell have no control meaning). A text that passes
-// the last column goes on at column 1 of the next row; the window is not consulted. A text that
-// runs past the page's last cell goes on into the memory behind the page (the next page on the
+// Every byte is a character of code page 437 and shows as its glyph (CR, LF, tab and bell have no
+// control meaning); ZentrelCp437FromUtf8 (cp437_from_utf8.h) converts UTF-8 text. A text that
+// passes the last column goes on at column 1 of the next row; the window is not consulted. A text
+// that runs past the page's last cell goes on into the memory behind the page (the next page on the
 // colour adapter); whatever would fall outside the 64 KiB video buffer is dropped.
 //
 // ColorMsg, WriteSt and WriteStln do nothing in a graphics mode (VideoMode 4 or more and not 7).

@@ -3,7 +3,9 @@
 
 #include <zentrel/screenlib/pc_services.h>
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,8 +50,22 @@ class ScriptedKeys : public KeySource {
 
 class Keyboard {
  public:
-  void set_source(KeySource* source) { source_ = source; }
-  void Push(KeyPair key) { fifo_.push_back(key); }
+  // A program that still asks for keys this long after it was first told that input had ended
+  // never checks: it is abandoned, so that it cannot run on without its input.
+  static constexpr std::chrono::milliseconds kAbandonAfter{500};
+
+  // A new source starts a new input.
+  void set_source(KeySource* source) {
+    source_ = source;
+    ended_since_.reset();
+  }
+  // Keys pushed start the input again.
+  void Push(KeyPair key) {
+    fifo_.push_back(key);
+    ended_since_.reset();
+  }
+  // Drops the keys that wait in the FIFO.
+  void Flush() { fifo_.clear(); }
   bool empty() const { return fifo_.empty(); }
   // Interrupt 16h function 00h. Throws EndOfInput when the FIFO is empty and the source has ended.
   KeyPair Wait();
@@ -57,9 +73,24 @@ class Keyboard {
   // EndOfInput when the FIFO is empty and the source has ended.
   bool KeyWaiting();
 
+  // Called at the start of every key wait and key look, keys waiting or not; it may push keys.
+  void set_before_look(std::function<void()> hook) { before_look_ = std::move(hook); }
+  // Called, instead of throwing, when a program asks for keys kAbandonAfter after it was first
+  // told that input had ended; it should not return. Without one the process exits with status
+  // 0, the status of an ordinary end of input.
+  void set_on_abandoned(std::function<void()> handler) { on_abandoned_ = std::move(handler); }
+
  private:
+  // The end of input, told to the program: throws EndOfInput, or abandons a program that has
+  // been told for too long.
+  [[noreturn]] void Ended();
+
   std::deque<KeyPair> fifo_;
   KeySource* source_ = nullptr;
+  std::function<void()> before_look_;
+  std::function<void()> on_abandoned_;
+  // When the program was first told, since its last key, that input had ended.
+  std::optional<std::chrono::steady_clock::time_point> ended_since_;
 };
 
 }  // namespace zentrel::vpc
