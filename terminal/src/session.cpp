@@ -51,7 +51,6 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       const detail::KeyboardMode mode = input_.AskKeyboardMode();
       input_.UseProtocol(mode.protocol);
       display_->UseKeyboardMode(mode.enter, mode.leave);
-      detail::ArmEmergencyRestore(fd, display_->shell_modes(), display_->restore_bytes());
     }
   }
   ~Session() override { Leave(); }
@@ -242,7 +241,6 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     renderer_.Settle();
     if (!hung_up_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
-    detail::DisarmEmergencyRestore();
   }
 
   SignalWatch& watch_;
@@ -308,7 +306,6 @@ RunOutcome RunWithOutcome(const char* program_name,
     SignalWatch watch;
     std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
     if (display != nullptr) {
-      detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display), options);
       outcome = session.Run(program);

@@ -106,7 +106,7 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   EXPECT_EQ(Received(), "\a");
   display_->Leave(3);
   const std::string last = Received();
-  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H")) << last;
+  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[0 q\x1b[4;1H")) << last;
   EXPECT_EQ((first + last).find("\x1b[?1049"), std::string::npos);
   EXPECT_EQ((first + last).find("\x1b[?47"), std::string::npos);
 }
@@ -125,6 +125,27 @@ TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
   pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
   renderer.Draw(ShownScreenOf(pc));
   EXPECT_EQ(Received().find("\x1b[8;"), std::string::npos);
+}
+
+TEST_F(TerminfoDisplayTest, TheSizeFoundIsAskedBackForAStopAndOnLeaving) {
+  winsize size{};
+  size.ws_row = 20;
+  size.ws_col = 70;
+  ioctl(master_, TIOCSWINSZ, &size);
+  display_->Resize();
+  display_->Start();
+  display_->RequestSize({25, 80});
+  display_->Flush();
+  Received();
+  display_->Suspend();
+  EXPECT_NE(Received().find("\x1b[8;20;70t"), std::string::npos);
+  display_->Resume();
+  display_->Flush();
+  EXPECT_NE(Received().find("\x1b[8;25;80t"), std::string::npos);
+  display_->RequestSize({25, 40});  // a mode change: still the size found is the one given back
+  display_->Leave(3);
+  const std::string last = Received();
+  EXPECT_LT(last.find("\x1b[8;20;70t"), last.find("\x1b[4;1H")) << last;
 }
 
 TEST_F(TerminfoDisplayTest, ColortermTruecolorOr24bitGivesTheAdaptersOwnColours) {
