@@ -63,7 +63,7 @@ class Renderer {
   // The screen is to be left behind for good: from the next Draw on, the page alone (its own
   // cells drawn where the edge markers stood) and the cursor left where it is, for whoever takes
   // the terminal next.
-  void Settle() {
+  void PrepareToLeave() {
     markers_ = false;
     cursor_ = false;
   }

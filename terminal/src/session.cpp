@@ -68,28 +68,30 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     } catch (const zentrel::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
-      Finish(previous);
+      Leave();
+      Detach(previous);
       throw;
     }
-    Finish(previous);
-    return {0, hung_up_, ending_signal_};
+    Leave();
+    Detach(previous);
+    return {0, input_ended_, ending_signal_};
   }
 
   void BeforeKeyWait() override {
-    if (!hung_up_) Draw();
+    if (!input_ended_) Draw();
   }
 
-  // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
-  // drawn or paced, and the program meets the end of input at its next key wait.
+  // Never throws: it is called from inside the library's C routines. Once input has ended nothing
+  // is drawn or paced, and the program meets the end of input at its next key wait.
   void Activity() override {
     if (SignalWatch::Any()) HandleSignals();
-    if (hung_up_) return;
+    if (input_ended_) return;
     // Activity comes in the millions during timing loops: the clock is read a few times a frame
     // of the PC's time. Paced, the PC waits as soon as it is half a frame ahead, so it never gets
-    // a whole frame ahead before the next look.
+    // a whole frame ahead before the clock is next read.
     const uint64_t cycles = pc_->cycles();
-    if (cycles < next_look_) return;
-    next_look_ = cycles + frame_cycles_ / 4;
+    if (cycles < next_clock_read_) return;
+    next_clock_read_ = cycles + frame_cycles_ / 4;
     if (paced_) {
       const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
       if (ahead > frame_ / 2) Sleep(ahead);
@@ -98,12 +100,12 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
 
   void Tone(bool on, uint16_t /*divisor*/) override {
-    if (on && !hung_up_) display_->Bell();
+    if (on && !input_ended_) display_->Bell();
   }
 
   std::optional<zentrel::KeyPair> NextKey() override {
     zentrel::KeyPair key{};
-    while (!hung_up_) {
+    while (!input_ended_) {
       // While the terminal is too small to show anything, keys wait: none acts unseen. While a
       // blinking character is in view, the wait ends when it next shows or hides.
       const TtyInput::Event event = renderer_.too_small()
@@ -130,7 +132,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   // since a polling program may never wait for a key.
   Look LookForKey() override {
     if (SignalWatch::Any()) HandleSignals();
-    if (hung_up_) return {std::nullopt, true};
+    if (input_ended_) return {std::nullopt, true};
     // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
     if (key_since_draw_ || Clock::now() - last_draw_ >= frame_) Draw();
     zentrel::KeyPair key{};
@@ -151,7 +153,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       case TtyInput::Event::kNone:
         break;
     }
-    return {std::nullopt, hung_up_};
+    return {std::nullopt, input_ended_};
   }
 
  private:
@@ -163,7 +165,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       poll(&wake, 1, kHangUpSignalWaitMs);
     }
     if (SignalWatch::Any()) HandleSignals();
-    hung_up_ = true;
+    input_ended_ = true;
   }
 
   // Waits for `time`, or less when a signal comes.
@@ -197,8 +199,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     drawing_ += last_draw_ - start;
   }
 
-  // Acts on the signals that came; true once input has ended.
-  bool HandleSignals() {
+  // Acts on the signals that came.
+  void HandleSignals() {
     const unsigned bits = watch_.Take();
     if (const int signal = detail::EndingSignalOf(bits); signal != 0 && ending_signal_ == 0) {
       // The terminal is given back at once (after a hang-up it may be gone; leaving tries all the
@@ -207,9 +209,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       ending_signal_ = signal;
       watch_.BeginEnding();
       Leave();
-      hung_up_ = true;
+      input_ended_ = true;
     }
-    if (hung_up_) return true;
+    if (input_ended_) return;
     if ((bits & detail::kSuspend) != 0) {
       Draw();
       display_->Suspend();
@@ -221,11 +223,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       renderer_.Invalidate();
       Draw();
     }
-    return false;
   }
 
-  void Finish(zentrel::PcServices& previous) {
-    Leave();
+  // The PC stops reporting to the session, and the library draws on `previous` again.
+  void Detach(zentrel::PcServices& previous) {
     pc_->set_front_end(nullptr);
     pc_->keyboard().set_source(nullptr);
     zentrel::UsePcServices(previous);
@@ -238,8 +239,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     if (left_) return;
     left_ = true;
     const SignalWatch::HoldDuringRestore hold;
-    renderer_.Settle();
-    if (!hung_up_) Draw();
+    renderer_.PrepareToLeave();
+    if (!input_ended_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
   }
 
@@ -248,7 +249,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   detail::Renderer renderer_;
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
-  bool hung_up_ = false;
+  bool input_ended_ = false;  // the terminal closed, or a signal ended the run
   int ending_signal_ = 0;  // the signal that ended the run, 0 for none
   bool left_ = false;
   // The PC at its own pace, and the adapter's refresh, at which the screen is drawn during work.
@@ -256,10 +257,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   detail::Pacer pacer_;
   uint64_t frame_cycles_;
   Clock::duration frame_;
-  uint64_t next_look_ = 0;  // the PC's time at which Activity next reads the clock
+  uint64_t next_clock_read_ = 0;  // the PC's time at which Activity next reads the clock
   Clock::time_point started_{};
   Clock::time_point last_draw_{};
-  bool key_since_draw_ = false;  // a look found a key after the last draw
+  bool key_since_draw_ = false;  // a keyboard check found a key after the last draw
   std::chrono::nanoseconds drawing_{};
 };
 
