@@ -91,6 +91,21 @@ class Renderer {
   };
 
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
+  // Asks a terminal smaller than the page for the page's size, once for each size of page.
+  void AskForPageSize(TerminalSize size, int columns);
+  // Takes the layout of `screen` on a terminal of `size`; where it changed, everything is
+  // forgotten and the border drawn afresh. Returns whether it changed.
+  bool TakeLayout(const ShownScreen& screen, TerminalSize size);
+  // Which rows in view blink: those changed, or `every_row`.
+  void NoteBlinkingRows(const ShownScreen& shown, int rows_changed, bool every_row);
+  // Draws the changed cells in view; returns whether there were any.
+  bool DrawDamage(const ShownScreen& screen, int rows_changed);
+  // The edge markers after any drawing, or the cells under them once the screen is being left;
+  // returns whether anything has been drawn, `drew` included.
+  bool DrawEdges(const ShownScreen& screen, bool drew);
+  // Places the terminal's cursor where the PC's shows, after any drawing or where it changed;
+  // returns whether it did.
+  bool PlaceCursor(const ShownScreen& screen, bool drew);
   // `screen`'s cells as the terminal is to show them: blinking characters hidden when not lit.
   std::span<const uint8_t> SeenCells(const ShownScreen& screen);
   // Whether the part of page row `row` on the terminal has a blinking character that shows.
