@@ -31,6 +31,14 @@ bool ShowsSomething(const CellLook& look, uint8_t character) {
   return lit || !(look.invisible || BlankGlyph(character));
 }
 
+// Everything of two screens but their cells is alike.
+bool AlikeBesideCells(const ShownScreen& a, const ShownScreen& b) {
+  return a.adapter == b.adapter && a.columns == b.columns && a.border == b.border &&
+         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
+         a.blink_lit == b.blink_lit;
+}
+
 }  // namespace
 
 ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
@@ -97,9 +105,10 @@ bool Renderer::RowBlinks(const ShownScreen& screen, int row) const {
 }
 
 bool Renderer::Draw(const ShownScreen& shown) {
+  const TerminalSize size = display_.Size();
+  if (AsLastDrawn(shown, size)) return false;
   ShownScreen screen = shown;
   screen.cells = SeenCells(shown);
-  const TerminalSize size = display_.Size();
   AskForPageSize(size, screen.columns);
   if (size.rows < kSmallestTerminal.rows || size.columns < kSmallestTerminal.columns) {
     if (valid_ && too_small_ && size == size_) return false;
@@ -107,6 +116,9 @@ bool Renderer::Draw(const ShownScreen& shown) {
     return true;
   }
   const bool repainted = TakeLayout(screen, size);
+  drawn_ = shown;
+  drawn_cells_.assign(shown.cells.begin(), shown.cells.end());
+  drawn_.cells = drawn_cells_;
   const int rows_changed = shadow_.Update(screen.cells, screen.columns, damage_);
   NoteBlinkingRows(shown, rows_changed, repainted || !shown.blink_lit);
   bool drew = DrawDamage(screen, rows_changed) || repainted;
@@ -115,6 +127,13 @@ bool Renderer::Draw(const ShownScreen& shown) {
   if (!drew && !cursor_placed) return false;
   display_.Flush();
   return true;
+}
+
+bool Renderer::AsLastDrawn(const ShownScreen& shown, TerminalSize size) const {
+  return valid_ && !too_small_ && size == size_ && (markers_ || !markers_shown_) &&
+         AlikeBesideCells(shown, drawn_) &&
+         std::equal(shown.cells.begin(), shown.cells.end(), drawn_cells_.begin(),
+                    drawn_cells_.end());
 }
 
 void Renderer::AskForPageSize(TerminalSize size, int columns) {

@@ -91,6 +91,9 @@ class Renderer {
   };
 
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
+  // Whether the last draw drew `shown` on a terminal of `size` and left nothing to send: a
+  // program that polls for keys has the screen drawn at the adapter's rate, mostly unchanged.
+  bool AsLastDrawn(const ShownScreen& shown, TerminalSize size) const;
   // Asks a terminal smaller than the page for the page's size, once for each size of page.
   void AskForPageSize(TerminalSize size, int columns);
   // Takes the layout of `screen` on a terminal of `size`; where it changed, everything is
@@ -119,6 +122,8 @@ class Renderer {
 
   Display& display_;
   ScreenShadow shadow_;
+  ShownScreen drawn_;  // as of the last draw of the page; its cells are below
+  std::vector<uint8_t> drawn_cells_;
   std::vector<uint8_t> seen_;                           // the cells with blinking characters hidden
   std::array<bool, zentrel::vpc::kRows> row_blinks_{};  // as of the last Draw, rows in view
   bool blinks_ = false;
