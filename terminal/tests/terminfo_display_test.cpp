@@ -41,6 +41,15 @@ class TerminfoDisplayTest : public ::testing::Test {
     close(master_);
   }
 
+  // The terminal takes `rows` x `columns`, and the display reads it as after a resize signal.
+  void ResizeTerminal(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+    display_->Resize();
+  }
+
   termios Modes() const {
     termios modes{};
     tcgetattr(slave_, &modes);
@@ -112,11 +121,7 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
 }
 
 TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
-  winsize size{};
-  size.ws_row = 23;
-  size.ws_col = 80;
-  ioctl(master_, TIOCSWINSZ, &size);
-  display_->Resize();
+  ResizeTerminal(23, 80);
   display_->Start();
   zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
   Renderer renderer(*display_);
@@ -128,11 +133,7 @@ TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
 }
 
 TEST_F(TerminfoDisplayTest, TheSizeFoundIsAskedBackForAStopAndOnLeaving) {
-  winsize size{};
-  size.ws_row = 20;
-  size.ws_col = 70;
-  ioctl(master_, TIOCSWINSZ, &size);
-  display_->Resize();
+  ResizeTerminal(20, 70);
   display_->Start();
   display_->RequestSize({25, 80});
   display_->Flush();
