@@ -53,8 +53,13 @@ TerminfoDisplay::~TerminfoDisplay() {
   UnloadTerminfo();
 }
 
+bool TerminfoDisplay::SizeIsOurs() const {
+  // Still the size found, the request may yet be on its way; a third size is the user's own.
+  return size_asked_ && (size_ == *size_asked_ || size_ == size_found_);
+}
+
 std::string TerminfoDisplay::SizeGivenBack() const {
-  return size_asked_ ? SizeRequest(size_found_) : std::string();
+  return SizeIsOurs() ? SizeRequest(size_found_) : std::string();
 }
 
 std::string TerminfoDisplay::RestoreBytes() const {
@@ -95,6 +100,7 @@ void TerminfoDisplay::Resize() {
     size_ = {caps_.height > 0 ? caps_.height : 24, caps_.width > 0 ? caps_.width : 80};
   }
   writer_.SetSize(size_);
+  if (armed_) ArmRestore();  // whether the size is given back may have changed
 }
 
 void TerminfoDisplay::Bell() {
@@ -103,6 +109,7 @@ void TerminfoDisplay::Bell() {
 }
 
 void TerminfoDisplay::Suspend() {
+  size_given_back_ = SizeIsOurs();
   writer_.Append(SizeGivenBack());
   writer_.Leave(size_.rows - 1);
   writer_.Append(keyboard_leave_);
@@ -120,7 +127,8 @@ void TerminfoDisplay::Resume() {
   // Once only: a kitty terminal stacks its modes, and a stop nobody asked for kept ours.
   if (!keyboard_taken_) writer_.Append(keyboard_enter_);
   keyboard_taken_ = true;
-  if (size_asked_) writer_.Append(SizeRequest(*size_asked_));
+  if (size_given_back_) writer_.Append(SizeRequest(*size_asked_));
+  size_given_back_ = false;
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {

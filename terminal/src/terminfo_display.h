@@ -59,7 +59,7 @@ class TerminfoDisplay final : public Display {
   // The window-size request (XTWINOPS 8), sent only to terminals that speak ECMA-48 control
   // sequences; the others have no such request, and those that ignore it simply stay as they are.
   // The size the terminal had before the first request is asked back on every way out and for
-  // the time of a stop.
+  // the time of a stop, unless the user has given the terminal a size of their own since.
   void RequestSize(TerminalSize size) override;
 
   // Takes the terminal's real size (a resize signal came).
@@ -78,7 +78,10 @@ class TerminfoDisplay final : public Display {
   // Sends the writer's bytes in one write.
   void Send();
   void EnterProgramModes();
-  // The request for the size the terminal had before the first request; nothing without one.
+  // Whether the terminal's size is as this display asked for it, or as it was before (a request
+  // may be on its way), rather than one the user chose since.
+  bool SizeIsOurs() const;
+  // The request for the size the terminal had before the first request, where the size is ours.
   std::string SizeGivenBack() const;
   // Bytes that give the whole terminal back, its size and keyboard mode too, for the last resort.
   std::string RestoreBytes() const;
@@ -92,6 +95,7 @@ class TerminfoDisplay final : public Display {
   TerminalSize size_{};
   std::optional<TerminalSize> size_asked_;  // the last size asked for, if any
   TerminalSize size_found_{};               // the size before the first request
+  bool size_given_back_ = false;            // for the time of a stop
   std::string keyboard_enter_;
   std::string keyboard_leave_;
   bool keyboard_taken_ = false;  // keyboard_enter_ sent and not left since

@@ -149,6 +149,18 @@ TEST_F(TerminfoDisplayTest, TheSizeFoundIsAskedBackForAStopAndOnLeaving) {
   EXPECT_LT(last.find("\x1b[8;20;70t"), last.find("\x1b[4;1H")) << last;
 }
 
+TEST_F(TerminfoDisplayTest, ASizeTheUserChoseSinceIsKept) {
+  ResizeTerminal(20, 70);
+  display_->Start();
+  display_->RequestSize({25, 80});
+  ResizeTerminal(25, 80);   // the terminal took it
+  ResizeTerminal(40, 120);  // then the user made it larger still
+  display_->Suspend();
+  display_->Resume();
+  display_->Leave(3);
+  EXPECT_EQ(Received().find("\x1b[8;20;70t"), std::string::npos);
+}
+
 TEST_F(TerminfoDisplayTest, ColortermTruecolorOr24bitGivesTheAdaptersOwnColours) {
   EXPECT_TRUE(TakesDirectColour("truecolor"));
   EXPECT_TRUE(TakesDirectColour("24bit"));
