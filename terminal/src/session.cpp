@@ -250,7 +250,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
   bool input_ended_ = false;  // the terminal closed, or a signal ended the run
-  int ending_signal_ = 0;  // the signal that ended the run, 0 for none
+  int ending_signal_ = 0;     // the signal that ended the run, 0 for none
   bool left_ = false;
   // The PC at its own pace, and the adapter's refresh, at which the screen is drawn during work.
   bool paced_;
