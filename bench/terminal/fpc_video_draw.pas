@@ -1,7 +1,8 @@
 { The peer of the terminal drawing benchmark: the Free Pascal video unit updating the terminal it
   runs in, the same updates as the front end's side. Arguments: "cell" (one cell changes per
-  update) or "screen" (every cell changes), and the number of updates. The processor time the
-  updates took, in nanoseconds, goes to file descriptor 3. }
+  update), "screen" (every cell changes) or "wait" (one cell changes, then a wait of up to 50 ms
+  for a key on the terminal), and the number of updates. The processor time the updates took, in
+  nanoseconds, goes to file descriptor 3. }
 program fpc_video_draw;
 
 uses BaseUnix, Linux, Video;
@@ -15,6 +16,16 @@ var
 begin
   clock_gettime(CpuClock, @now);
   CpuNs := Int64(now.tv_sec) * 1000000000 + now.tv_nsec;
+end;
+
+{ Waits up to 50 ms for the terminal to have a key to read. }
+procedure WaitForKey;
+var
+  ready: TFDSet;
+begin
+  fpFD_ZERO(ready);
+  fpFD_SET(0, ready);
+  fpSelect(1, @ready, nil, nil, 50);
 end;
 
 procedure Poke(row, column: LongInt; character: Char);
@@ -36,7 +47,7 @@ begin
   start := CpuNs;
   for update := 1 to count do
   begin
-    if mode = 'cell' then
+    if mode <> 'screen' then
     begin
       if Odd(update) then Poke(12, 40, 'B') else Poke(12, 40, 'A');
     end
@@ -49,6 +60,7 @@ begin
           Poke(row, column, Chr(Ord(base) + (row * 7 + column) mod 26));
     end;
     UpdateScreen(False);
+    if mode = 'wait' then WaitForKey;
   end;
   Str(CpuNs - start, report);
   DoneVideo;

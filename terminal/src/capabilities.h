@@ -1,6 +1,7 @@
 // The terminfo capabilities the output writer uses, read once from the terminal's entry so the
-// writer never asks terminfo itself and tests can hand it any terminal they like. The only file
-// pair that includes <term.h>, whose macros take ordinary words such as `columns` and `lines`.
+// writer never asks terminfo itself and tests can hand it any terminal they like. With the keys'
+// tty_input.cpp, the only file that includes <term.h>, whose macros take ordinary words such as
+// `columns` and `lines`.
 #pragma once
 
 #include <optional>

@@ -57,16 +57,12 @@ void OutputWriter::Forget() {
 }
 
 std::string OutputWriter::RestoreBytes() const {
-  std::string bytes = caps_.rmkx + caps_.sgr0 + caps_.cnorm;
-  if (!caps_.se.empty()) {
-    bytes += caps_.se;
-  } else if (!caps_.ss.empty()) {
-    bytes += Expand(caps_.ss, 0);  // style 0: the terminal's own
-  }
-  return bytes;
+  // Style 0 is the terminal's own default; Se in many entries is a steady block instead.
+  return caps_.rmkx + caps_.sgr0 + caps_.cnorm +
+         (caps_.ss.empty() ? caps_.se : Expand(caps_.ss, 0));
 }
 
-void OutputWriter::Release(int row) {
+void OutputWriter::Leave(int row) {
   out_ += RestoreBytes();
   if (row < height_) {
     out_ += Expand(caps_.cup, row, 0);

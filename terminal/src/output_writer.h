@@ -37,11 +37,11 @@ class OutputWriter {
   // The terminal was someone else's for a while: nothing is known of its cursor or attributes.
   void Forget();
   // Bytes that put the keypad, attributes and the cursor's visibility and style back as the
-  // terminal had them.
+  // terminal had them: its own cursor style where it has a style by number (Ss), else Se.
   std::string RestoreBytes() const;
-  // Hands the terminal back (RestoreBytes) with the cursor at the start of `row`, or on a new
-  // line below the last one when `row` is the height.
-  void Release(int row);
+  // Leaves the terminal to whoever comes next (RestoreBytes) with the cursor at the start of
+  // `row`, or on a new line below the last one when `row` is the height.
+  void Leave(int row);
 
   // What to send since the last Sent.
   std::string_view bytes() const { return out_; }

@@ -31,6 +31,14 @@ bool ShowsSomething(const CellLook& look, uint8_t character) {
   return lit || !(look.invisible || BlankGlyph(character));
 }
 
+// Everything of two screens but their cells is alike.
+bool AlikeBesideCells(const ShownScreen& a, const ShownScreen& b) {
+  return a.adapter == b.adapter && a.columns == b.columns && a.border == b.border &&
+         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
+         a.blink_lit == b.blink_lit;
+}
+
 }  // namespace
 
 ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
@@ -97,90 +105,119 @@ bool Renderer::RowBlinks(const ShownScreen& screen, int row) const {
 }
 
 bool Renderer::Draw(const ShownScreen& shown) {
+  const TerminalSize size = display_.Size();
+  if (AsLastDrawn(shown, size)) return false;
   ShownScreen screen = shown;
   screen.cells = SeenCells(shown);
-  const TerminalSize size = display_.Size();
-  const int scale = CellWidth(screen.columns);
-  const TerminalSize page = {kRows, screen.columns * scale};
-  if ((size.rows < page.rows || size.columns < page.columns) && size_asked_ != page) {
-    display_.RequestSize(page);
-    size_asked_ = page;
-  }
+  AskForPageSize(size, screen.columns);
   if (size.rows < kSmallestTerminal.rows || size.columns < kSmallestTerminal.columns) {
     if (valid_ && too_small_ && size == size_) return false;
     DrawTooSmall(size);
     return true;
   }
-
-  const Viewport view = Follow(screen, size);
-  const bool full = !valid_ || too_small_ || size != size_ || view != view_ ||
-                    screen.adapter != adapter_ || screen.columns != columns_ ||
-                    screen.border != border_;
-  if (full) {
-    valid_ = true;
-    too_small_ = false;
-    size_ = size;
-    view_ = view;
-    adapter_ = screen.adapter;
-    columns_ = screen.columns;
-    border_ = screen.border;
-    shadow_.Invalidate();
-    markers_shown_ = false;
-    DrawBorder(size, view.cells * scale, BorderLook(screen.adapter, screen.border));
-  }
-
-  bool drew = full;
+  const bool repainted = TakeLayout(screen, size);
+  drawn_ = shown;
+  drawn_cells_.assign(shown.cells.begin(), shown.cells.end());
+  drawn_.cells = drawn_cells_;
   const int rows_changed = shadow_.Update(screen.cells, screen.columns, damage_);
-  // Which rows blink, from the cells themselves: while the blink is dark, a blinking character
-  // that changes leaves no damage, so then every row is looked at.
-  if (full || !shown.blink_lit) {
-    for (int row = view.top; row < view.top + view.rows; ++row) {
-      row_blinks_[row] = RowBlinks(shown, row);
-    }
+  NoteBlinkingRows(shown, rows_changed, repainted || !shown.blink_lit);
+  bool drew = DrawDamage(screen, rows_changed) || repainted;
+  drew = DrawEdges(screen, drew);
+  const bool cursor_placed = cursor_ && PlaceCursor(screen, drew);
+  if (!drew && !cursor_placed) return false;
+  display_.Flush();
+  return true;
+}
+
+bool Renderer::AsLastDrawn(const ShownScreen& shown, TerminalSize size) const {
+  return valid_ && !too_small_ && size == size_ && (markers_ || !markers_shown_) &&
+         AlikeBesideCells(shown, drawn_) &&
+         std::equal(shown.cells.begin(), shown.cells.end(), drawn_cells_.begin(),
+                    drawn_cells_.end());
+}
+
+void Renderer::AskForPageSize(TerminalSize size, int columns) {
+  const TerminalSize page = {kRows, columns * CellWidth(columns)};
+  if ((size.rows < page.rows || size.columns < page.columns) && size_asked_ != page) {
+    display_.RequestSize(page);
+    size_asked_ = page;
+  }
+}
+
+bool Renderer::TakeLayout(const ShownScreen& screen, TerminalSize size) {
+  const Viewport view = Follow(screen, size);
+  if (valid_ && !too_small_ && size == size_ && view == view_ && screen.adapter == adapter_ &&
+      screen.columns == columns_ && screen.border == border_) {
+    return false;
+  }
+  valid_ = true;
+  too_small_ = false;
+  size_ = size;
+  view_ = view;
+  adapter_ = screen.adapter;
+  columns_ = screen.columns;
+  border_ = screen.border;
+  shadow_.Invalidate();
+  markers_shown_ = false;
+  DrawBorder(size, view.cells * CellWidth(screen.columns),
+             BorderLook(screen.adapter, screen.border));
+  return true;
+}
+
+void Renderer::NoteBlinkingRows(const ShownScreen& shown, int rows_changed, bool every_row) {
+  // While the blink is dark, a blinking character that changes leaves no damage, so then every
+  // row is looked at.
+  const int top = view_.top, bottom = view_.top + view_.rows;
+  if (every_row) {
+    for (int row = top; row < bottom; ++row) row_blinks_[row] = RowBlinks(shown, row);
   } else {
     for (int i = 0; i < rows_changed; ++i) {
-      if (damage_[i].row >= view.top && damage_[i].row < view.top + view.rows) {
-        row_blinks_[damage_[i].row] = RowBlinks(shown, damage_[i].row);
-      }
+      const int row = damage_[i].row;
+      if (row >= top && row < bottom) row_blinks_[row] = RowBlinks(shown, row);
     }
   }
-  blinks_ = std::any_of(row_blinks_.begin() + view.top, row_blinks_.begin() + view.top + view.rows,
+  blinks_ = std::any_of(row_blinks_.begin() + top, row_blinks_.begin() + bottom,
                         [](bool b) { return b; });
+}
+
+bool Renderer::DrawDamage(const ShownScreen& screen, int rows_changed) {
+  bool drew = false;
   for (int i = 0; i < rows_changed; ++i) {
     const RowDamage& run = damage_[i];
-    if (run.row < view.top || run.row >= view.top + view.rows) continue;
-    const int first = std::max(run.first, view.left);
-    const int last = std::min(run.last, view.left + view.cells - 1);
+    if (run.row < view_.top || run.row >= view_.top + view_.rows) continue;
+    const int first = std::max(run.first, view_.left);
+    const int last = std::min(run.last, view_.left + view_.cells - 1);
     for (int column = first; column <= last; ++column) DrawCell(screen, run.row, column);
     drew = drew || first <= last;
   }
-  if (drew && markers_) DrawMarkers(screen.adapter);
-  if (!markers_ && markers_shown_) {
-    DrawUnderMarkers(screen);
-    drew = true;
-  }
+  return drew;
+}
 
-  if (!cursor_) {
-    if (drew) display_.Flush();
-    return drew;
-  }
+bool Renderer::DrawEdges(const ShownScreen& screen, bool drew) {
+  if (drew && markers_) DrawMarkers(screen.adapter);
+  if (markers_ || !markers_shown_) return drew;
+  DrawUnderMarkers(screen);
+  return true;
+}
+
+bool Renderer::PlaceCursor(const ShownScreen& screen, bool drew) {
+  const int scale = CellWidth(screen.columns);
   CursorShape shape = CursorShapeOf(screen);
-  const int row = screen.cursor_row - view.top;
-  const int column = (screen.cursor_column - view.left) * scale;
-  if (row < 0 || row >= view.rows || column < 0 || column >= view.cells * scale) {
+  const int row = screen.cursor_row - view_.top;
+  const int column = (screen.cursor_column - view_.left) * scale;
+  if (row < 0 || row >= view_.rows || column < 0 || column >= view_.cells * scale) {
     shape = CursorShape::kHidden;
   }
   const int cursor_row = shape == CursorShape::kHidden ? -1 : row;
   const int cursor_column = shape == CursorShape::kHidden ? -1 : column;
-  const bool cursor_moved =
+  const bool moved =
       shape != cursor_shape_ || cursor_row != cursor_row_ || cursor_column != cursor_column_;
-  if (!drew && !cursor_moved) return false;
-  // Drawing leaves the terminal's cursor after the last cell, so place it after any drawing.
+  // Drawing leaves the terminal's cursor after the last cell, so it is placed after any drawing.
+  if (!drew && !moved) return false;
   display_.PlaceCursor(cursor_row, cursor_column, shape);
   cursor_shape_ = shape;
   cursor_row_ = cursor_row;
   cursor_column_ = cursor_column;
-  display_.Flush();
   return true;
 }
 

@@ -63,7 +63,7 @@ class Renderer {
   // The screen is to be left behind for good: from the next Draw on, the page alone (its own
   // cells drawn where the edge markers stood) and the cursor left where it is, for whoever takes
   // the terminal next.
-  void Settle() {
+  void PrepareToLeave() {
     markers_ = false;
     cursor_ = false;
   }
@@ -91,6 +91,24 @@ class Renderer {
   };
 
   Viewport Follow(const ShownScreen& screen, TerminalSize size) const;
+  // Whether the last draw drew `shown` on a terminal of `size` and left nothing to send: a
+  // program that polls for keys has the screen drawn at the adapter's rate, mostly unchanged.
+  bool AsLastDrawn(const ShownScreen& shown, TerminalSize size) const;
+  // Asks a terminal smaller than the page for the page's size, once for each size of page.
+  void AskForPageSize(TerminalSize size, int columns);
+  // Takes the layout of `screen` on a terminal of `size`; where it changed, everything is
+  // forgotten and the border drawn afresh. Returns whether it changed.
+  bool TakeLayout(const ShownScreen& screen, TerminalSize size);
+  // Which rows in view blink: those changed, or `every_row`.
+  void NoteBlinkingRows(const ShownScreen& shown, int rows_changed, bool every_row);
+  // Draws the changed cells in view; returns whether there were any.
+  bool DrawDamage(const ShownScreen& screen, int rows_changed);
+  // The edge markers after any drawing, or the cells under them once the screen is being left;
+  // returns whether anything has been drawn, `drew` included.
+  bool DrawEdges(const ShownScreen& screen, bool drew);
+  // Places the terminal's cursor where the PC's shows, after any drawing or where it changed;
+  // returns whether it did.
+  bool PlaceCursor(const ShownScreen& screen, bool drew);
   // `screen`'s cells as the terminal is to show them: blinking characters hidden when not lit.
   std::span<const uint8_t> SeenCells(const ShownScreen& screen);
   // Whether the part of page row `row` on the terminal has a blinking character that shows.
@@ -104,6 +122,8 @@ class Renderer {
 
   Display& display_;
   ScreenShadow shadow_;
+  ShownScreen drawn_;  // as of the last draw of the page; its cells are below
+  std::vector<uint8_t> drawn_cells_;
   std::vector<uint8_t> seen_;                           // the cells with blinking characters hidden
   std::array<bool, zentrel::vpc::kRows> row_blinks_{};  // as of the last Draw, rows in view
   bool blinks_ = false;

@@ -51,7 +51,6 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       const detail::KeyboardMode mode = input_.AskKeyboardMode();
       input_.UseProtocol(mode.protocol);
       display_->UseKeyboardMode(mode.enter, mode.leave);
-      detail::ArmEmergencyRestore(fd, display_->shell_modes(), display_->restore_bytes());
     }
   }
   ~Session() override { Leave(); }
@@ -75,28 +74,30 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     } catch (const zentrel::EndOfInput&) {
       // The terminal closed: an ordinary end.
     } catch (...) {
-      Finish(previous);
+      Leave();
+      Detach(previous);
       throw;
     }
-    Finish(previous);
-    return {0, hung_up_, ending_signal_};
+    Leave();
+    Detach(previous);
+    return {0, input_ended_, ending_signal_};
   }
 
   void BeforeKeyWait() override {
-    if (!hung_up_) Draw();
+    if (!input_ended_) Draw();
   }
 
-  // Never throws: it is called from inside the library's C routines. After a hang-up nothing is
-  // drawn or paced, and the program meets the end of input at its next key wait.
+  // Never throws: it is called from inside the library's C routines. Once input has ended nothing
+  // is drawn or paced, and the program meets the end of input at its next key wait.
   void Activity() override {
     if (SignalWatch::Any()) HandleSignals();
-    if (hung_up_) return;
+    if (input_ended_) return;
     // Activity comes in the millions during timing loops: the clock is read a few times a frame
     // of the PC's time. Paced, the PC waits as soon as it is half a frame ahead, so it never gets
-    // a whole frame ahead before the next look.
+    // a whole frame ahead before the clock is next read.
     const uint64_t cycles = pc_->cycles();
-    if (cycles < next_look_) return;
-    next_look_ = cycles + frame_cycles_ / 4;
+    if (cycles < next_clock_read_) return;
+    next_clock_read_ = cycles + frame_cycles_ / 4;
     if (paced_) {
       const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
       if (ahead > frame_ / 2) Sleep(ahead);
@@ -105,12 +106,12 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   }
 
   void Tone(bool on, uint16_t /*divisor*/) override {
-    if (on && !hung_up_) display_->Bell();
+    if (on && !input_ended_) display_->Bell();
   }
 
   std::optional<zentrel::KeyPair> NextKey() override {
     zentrel::KeyPair key{};
-    while (!hung_up_) {
+    while (!input_ended_) {
       // While the terminal is too small to show anything, keys wait: none acts unseen. While a
       // blinking character is in view, the wait ends when it next shows or hides.
       const TtyInput::Event event = renderer_.too_small()
@@ -137,7 +138,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   // since a polling program may never wait for a key.
   Look LookForKey() override {
     if (SignalWatch::Any()) HandleSignals();
-    if (hung_up_) return {std::nullopt, true};
+    if (input_ended_) return {std::nullopt, true};
     // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
     if (key_since_draw_ || Clock::now() - last_draw_ >= frame_) Draw();
     zentrel::KeyPair key{};
@@ -158,7 +159,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       case TtyInput::Event::kNone:
         break;
     }
-    return {std::nullopt, hung_up_};
+    return {std::nullopt, input_ended_};
   }
 
  private:
@@ -170,7 +171,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       poll(&wake, 1, kHangUpSignalWaitMs);
     }
     if (SignalWatch::Any()) HandleSignals();
-    hung_up_ = true;
+    input_ended_ = true;
   }
 
   // Waits for `time`, or less when a signal comes.
@@ -204,8 +205,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     drawing_ += last_draw_ - start;
   }
 
-  // Acts on the signals that came; true once input has ended.
-  bool HandleSignals() {
+  // Acts on the signals that came.
+  void HandleSignals() {
     const unsigned bits = watch_.Take();
     if (const int signal = detail::EndingSignalOf(bits); signal != 0 && ending_signal_ == 0) {
       // The terminal is given back at once (after a hang-up it may be gone; leaving tries all the
@@ -214,9 +215,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       ending_signal_ = signal;
       watch_.BeginEnding();
       Leave();
-      hung_up_ = true;
+      input_ended_ = true;
     }
-    if (hung_up_) return true;
+    if (input_ended_) return;
     if ((bits & detail::kSuspend) != 0) {
       Draw();
       display_->Suspend();
@@ -228,11 +229,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       renderer_.Invalidate();
       Draw();
     }
-    return false;
   }
 
-  void Finish(zentrel::PcServices& previous) {
-    Leave();
+  // The PC stops reporting to the session, and the library draws on `previous` again.
+  void Detach(zentrel::PcServices& previous) {
     pc_->set_front_end(nullptr);
     pc_->keyboard().set_source(nullptr);
     zentrel::UsePcServices(previous);
@@ -245,10 +245,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     if (left_) return;
     left_ = true;
     const SignalWatch::HoldDuringRestore hold;
-    renderer_.Settle();
-    if (!hung_up_) Draw();
+    renderer_.PrepareToLeave();
+    if (!input_ended_) Draw();
     display_->Leave(renderer_.RowsInUse(detail::ShownScreenOf(*pc_)));
-    detail::DisarmEmergencyRestore();
   }
 
   SignalWatch& watch_;
@@ -256,18 +255,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   detail::Renderer renderer_;
   TtyInput input_;
   std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
-  bool hung_up_ = false;
-  int ending_signal_ = 0;  // the signal that ended the run, 0 for none
+  bool input_ended_ = false;  // the terminal closed, or a signal ended the run
+  int ending_signal_ = 0;     // the signal that ended the run, 0 for none
   bool left_ = false;
   // The PC at its own pace, and the adapter's refresh, at which the screen is drawn during work.
   bool paced_;
   detail::Pacer pacer_;
   uint64_t frame_cycles_;
   Clock::duration frame_;
-  uint64_t next_look_ = 0;  // the PC's time at which Activity next reads the clock
+  uint64_t next_clock_read_ = 0;  // the PC's time at which Activity next reads the clock
   Clock::time_point started_{};
   Clock::time_point last_draw_{};
-  bool key_since_draw_ = false;  // a look found a key after the last draw
+  bool key_since_draw_ = false;  // a keyboard check found a key after the last draw
   std::chrono::nanoseconds drawing_{};
 };
 
@@ -314,7 +313,6 @@ RunOutcome RunWithOutcome(const char* program_name,
     SignalWatch watch;
     std::unique_ptr<TerminfoDisplay> display = OpenDisplay(fd, program_name);
     if (display != nullptr) {
-      detail::ArmEmergencyRestore(fd, display->shell_modes(), display->restore_bytes());
       display->Start();
       Session session(fd, watch, std::move(display), options);
       outcome = session.Run(program, hung_up_status);

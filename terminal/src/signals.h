@@ -61,7 +61,8 @@ class SignalWatch {
 };
 
 // What the last-resort restore puts back: the terminal's modes from before the run and bytes
-// that reset attributes and the cursor. Pre: called before the program's modes are set.
+// that reset attributes and the cursor. Called again whenever those bytes change; the last call
+// counts.
 void ArmEmergencyRestore(int fd, const termios& modes, const std::string& bytes);
 // The terminal has been restored the ordinary way; nothing is left to do.
 void DisarmEmergencyRestore();

@@ -9,12 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "signals.h"
 #include "tty_modes.h"
 
 namespace zentrel::terminal::detail {
 namespace {
 
 constexpr int kWriteStallMs = 1000;
+
+std::string SizeRequest(TerminalSize size) {
+  return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+}
 
 }  // namespace
 
@@ -35,18 +40,35 @@ std::unique_ptr<TerminfoDisplay> TerminfoDisplay::Open(int fd, const char* term_
 }
 
 TerminfoDisplay::TerminfoDisplay(int fd, const Capabilities& caps, const termios& shell_modes)
-    : fd_(fd), caps_(caps), writer_(caps), shell_modes_(shell_modes) {
-  restore_bytes_ = writer_.RestoreBytes();
-}
+    : fd_(fd), caps_(caps), writer_(caps), shell_modes_(shell_modes) {}
 
 TerminfoDisplay::~TerminfoDisplay() {
   if (taken_ && !left_) {
     writer_.Sent();
-    writer_.Append(restore_bytes_);
+    writer_.Append(RestoreBytes());
     Send();
     tcsetattr(fd_, TCSANOW, &shell_modes_);
   }
+  if (armed_) DisarmEmergencyRestore();
   UnloadTerminfo();
+}
+
+bool TerminfoDisplay::SizeIsOurs() const {
+  // Still the size found, the request may yet be on its way; a third size is the user's own.
+  return size_asked_ && (size_ == *size_asked_ || size_ == size_found_);
+}
+
+std::string TerminfoDisplay::SizeGivenBack() const {
+  return SizeIsOurs() ? SizeRequest(size_found_) : std::string();
+}
+
+std::string TerminfoDisplay::RestoreBytes() const {
+  return SizeGivenBack() + writer_.RestoreBytes() + keyboard_leave_;
+}
+
+void TerminfoDisplay::ArmRestore() {
+  ArmEmergencyRestore(fd_, shell_modes_, RestoreBytes());
+  armed_ = true;
 }
 
 void TerminfoDisplay::EnterProgramModes() {
@@ -56,6 +78,7 @@ void TerminfoDisplay::EnterProgramModes() {
 }
 
 void TerminfoDisplay::Start() {
+  ArmRestore();
   EnterProgramModes();
   writer_.Append(caps_.smkx);
   writer_.Clear();
@@ -64,9 +87,9 @@ void TerminfoDisplay::Start() {
 void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::string& leave) {
   keyboard_enter_ = enter;
   keyboard_leave_ = leave;
-  restore_bytes_ = writer_.RestoreBytes() + leave;
   writer_.Append(enter);
   keyboard_taken_ = true;
+  if (armed_) ArmRestore();
 }
 
 void TerminfoDisplay::Resize() {
@@ -77,6 +100,7 @@ void TerminfoDisplay::Resize() {
     size_ = {caps_.height > 0 ? caps_.height : 24, caps_.width > 0 ? caps_.width : 80};
   }
   writer_.SetSize(size_);
+  if (armed_) ArmRestore();  // whether the size is given back may have changed
 }
 
 void TerminfoDisplay::Bell() {
@@ -85,7 +109,9 @@ void TerminfoDisplay::Bell() {
 }
 
 void TerminfoDisplay::Suspend() {
-  writer_.Release(size_.rows - 1);
+  size_given_back_ = SizeIsOurs();
+  writer_.Append(SizeGivenBack());
+  writer_.Leave(size_.rows - 1);
   writer_.Append(keyboard_leave_);
   keyboard_taken_ = false;
   Send();
@@ -101,22 +127,32 @@ void TerminfoDisplay::Resume() {
   // Once only: a kitty terminal stacks its modes, and a stop nobody asked for kept ours.
   if (!keyboard_taken_) writer_.Append(keyboard_enter_);
   keyboard_taken_ = true;
+  if (size_given_back_) writer_.Append(SizeRequest(*size_asked_));
+  size_given_back_ = false;
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
-  if (!caps_.cup.starts_with("\x1b[")) return;
-  writer_.Append("\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t");
+  if (!speaks_ecma48()) return;
+  const bool first = !size_asked_;
+  if (first) size_found_ = size_;
+  size_asked_ = size;
+  writer_.Append(SizeRequest(size));
+  if (first && armed_) ArmRestore();
 }
 
 void TerminfoDisplay::Leave(int row) {
   if (left_) return;
-  left_ = true;
-  writer_.Release(row);
+  // The size goes back first, so the cursor lands on the terminal as the shell will have it.
+  writer_.Append(SizeGivenBack());
+  writer_.Leave(row);
   if (keyboard_taken_) writer_.Append(keyboard_leave_);
   keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;
+  left_ = true;
+  DisarmEmergencyRestore();
+  armed_ = false;
 }
 
 void TerminfoDisplay::Send() {

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "capabilities.h"
@@ -33,18 +34,15 @@ class TerminfoDisplay final : public Display {
   bool addresses_cursor() const { return !caps_.cup.empty(); }
   // The modes the terminal had at Open, which every way out puts back exactly.
   const termios& shell_modes() const { return shell_modes_; }
-  // Bytes that put the terminal's attributes, cursor, keypad and keyboard mode back, for a signal
-  // handler.
-  const std::string& restore_bytes() const { return restore_bytes_; }
   // It speaks ECMA-48 control sequences, so it may be asked questions and switched to modes.
   bool speaks_ecma48() const { return caps_.cup.starts_with("\x1b["); }
   // The keyboard mode the terminal was asked for: `enter` goes out with the next flush and after
-  // every stop, `leave` on every way out and before a stop, in restore_bytes too.
+  // every stop, `leave` on every way out and before a stop, in the last-resort restore too.
   void UseKeyboardMode(const std::string& enter, const std::string& leave);
 
-  // Takes the terminal: the program's modes (ProgramModesOf), the keypad on, and a clear screen
-  // with the first Flush. The alternate screen is never used, so the last screen stays when the
-  // program ends. Pre: the last-resort restore is armed.
+  // Takes the terminal: the last-resort restore armed with what gives it back, the program's
+  // modes (ProgramModesOf), the keypad on, and a clear screen with the first Flush. The alternate
+  // screen is never used, so the last screen stays when the program ends.
   void Start();
 
   TerminalSize Size() override { return size_; }
@@ -60,13 +58,16 @@ class TerminfoDisplay final : public Display {
   void Bell() override;
   // The window-size request (XTWINOPS 8), sent only to terminals that speak ECMA-48 control
   // sequences; the others have no such request, and those that ignore it simply stay as they are.
+  // The size the terminal had before the first request is asked back on every way out and for
+  // the time of a stop, unless the user has given the terminal a size of their own since.
   void RequestSize(TerminalSize size) override;
 
   // Takes the terminal's real size (a resize signal came).
   void Resize();
   // Gives the terminal back for a while (Ctrl-Z), the cursor on its last line.
   void Suspend();
-  // Takes it again after a stop, whoever stopped the process; the caller redraws everything.
+  // Takes it again after a stop, whoever stopped the process, with its size asked for again
+  // where it was; the caller redraws everything.
   void Resume();
   // Gives the terminal back for good: its modes restored, the screen left as drawn and the
   // cursor shown at the start of row `row`, or on a new line below the last when it is the height.
@@ -77,18 +78,30 @@ class TerminfoDisplay final : public Display {
   // Sends the writer's bytes in one write.
   void Send();
   void EnterProgramModes();
+  // Whether the terminal's size is as this display asked for it, or as it was before (a request
+  // may be on its way), rather than one the user chose since.
+  bool SizeIsOurs() const;
+  // The request for the size the terminal had before the first request, where the size is ours.
+  std::string SizeGivenBack() const;
+  // Bytes that give the whole terminal back, its size and keyboard mode too, for the last resort.
+  std::string RestoreBytes() const;
+  // Arms the last-resort restore with what gives the terminal back as it stands now.
+  void ArmRestore();
 
   int fd_;
   Capabilities caps_;
   OutputWriter writer_;
   termios shell_modes_;
   TerminalSize size_{};
-  std::string restore_bytes_;
+  std::optional<TerminalSize> size_asked_;  // the last size asked for, if any
+  TerminalSize size_found_{};               // the size before the first request
+  bool size_given_back_ = false;            // for the time of a stop
   std::string keyboard_enter_;
   std::string keyboard_leave_;
   bool keyboard_taken_ = false;  // keyboard_enter_ sent and not left since
   bool taken_ = false;
   bool left_ = false;
+  bool armed_ = false;  // the last-resort restore is ours to disarm
 };
 
 }  // namespace zentrel::terminal::detail

@@ -254,10 +254,10 @@ TEST(OutputWriter, CursorShapesAndLeaving) {
   writer.PlaceCursor(2, 0, CursorShape::kBlock);
   EXPECT_EQ(writer.bytes(), "\x1b[?12l\x1b[?25h\x1b[?12;25h");
   writer.Sent();
-  writer.Release(4);
+  writer.Leave(4);
   EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[5;1H");
   writer.Sent();
-  writer.Release(25);  // below the last row: a new line at the bottom
+  writer.Leave(25);  // below the last row: a new line at the bottom
   EXPECT_TRUE(writer.bytes().ends_with("\x1b[25;1H\r\n"));
 }
 
@@ -289,10 +289,10 @@ TEST(OutputWriter, CursorStylesWhereTheTerminalHasThem) {
   writer.PlaceCursor(0, 0, CursorShape::kBlock);
   EXPECT_EQ(writer.bytes(), "\x1b[?25l\x1b[?12l\x1b[?25h\x1b[1 q");
   writer.Sent();
-  writer.Release(3);
-  EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H");
-  caps.se.clear();  // no Se: style 0 gives the terminal's own back
-  EXPECT_TRUE(OutputWriter(caps).RestoreBytes().ends_with("\x1b[0 q"));
+  writer.Leave(3);  // style 0, the terminal's own, where Se would leave a steady block
+  EXPECT_EQ(writer.bytes(), "\x1b[?1l\x1b>\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[0 q\x1b[4;1H");
+  caps.ss.clear();  // no style by number: Se is all there is
+  EXPECT_TRUE(OutputWriter(caps).RestoreBytes().ends_with("\x1b[2 q"));
 }
 
 TEST(OutputWriter, WithoutSafeMovesAttributesGoOffBeforeAMove) {

@@ -304,7 +304,7 @@ TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   Poke(20, 0, 'y', 0x07);
   EXPECT_EQ(rows_in_use(), 24);
   display_.puts = 0;
-  renderer_.Settle();
+  renderer_.PrepareToLeave();
   EXPECT_EQ(rows_in_use(), 21);
   EXPECT_EQ(display_.Row(23)[79], U' ');
   EXPECT_EQ(display_.puts, 1) << "only the cell under the marker is drawn again";

@@ -115,6 +115,39 @@ start tmux-256color
 kill -TERM "$(demo_pid)"
 check_left sigterm 143 3  # no key typed: the row below the first two
 
+# A terminal smaller than the page is asked for the page's size; every way out asks for the size
+# it had back and sets the cursor to the terminal's own style (0), not Se's steady block. What the
+# demo writes is read as it reaches the terminal (tmux keeps its own size whatever it is asked).
+watch_bytes() {
+  tm pipe-pane -o -t demo "cat >>'$run/bytes'"
+  tm resize-window -t demo -x 70 -y 20
+  wait_until grep -qF "$(printf '\033[8;25;80t')" "$run/bytes" || fail "$1: the page's size was not asked for"
+}
+gave_back() {
+  wait_until grep -qF "$(printf '\033[8;20;70t')" "$run/bytes" || fail "$1: the terminal's size was not given back"
+  grep -qF "$(printf '\033[0 q')" "$run/bytes" || fail "$1: the cursor style was not given back"
+}
+start tmux-256color
+watch_bytes quit
+keys q
+gave_back quit
+start tmux-256color
+watch_bytes Ctrl-Z
+keys C-z
+gave_back 'Ctrl-Z, while stopped'
+kill -CONT "$(demo_pid)" "$(pane_pid)" 2>/dev/null
+asked_twice() { [ "$(grep -oF "$(printf '\033[8;25;80t')" "$run/bytes" | wc -l)" -ge 2 ]; }
+wait_until asked_twice || fail "Ctrl-Z: the page's size was not asked for again"
+kill -TERM "$(demo_pid)"
+start tmux-256color
+watch_bytes SIGTERM
+kill -TERM "$(demo_pid)"
+gave_back SIGTERM
+start tmux-256color
+watch_bytes 'last-resort restore'
+kill -USR1 "$(demo_pid)"
+gave_back 'last-resort restore'
+
 # The terminal closes while waiting for a key. The hang-up goes to the pane's shell, which keeps
 # it to itself: for the demo, input just ends, an ordinary end.
 start tmux-256color

@@ -41,6 +41,15 @@ class TerminfoDisplayTest : public ::testing::Test {
     close(master_);
   }
 
+  // The terminal takes `rows` x `columns`, and the display reads it as after a resize signal.
+  void ResizeTerminal(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+    display_->Resize();
+  }
+
   termios Modes() const {
     termios modes{};
     tcgetattr(slave_, &modes);
@@ -106,17 +115,13 @@ TEST_F(TerminfoDisplayTest, ARunNeverSwitchesScreensAndEndsBelowTheCursor) {
   EXPECT_EQ(Received(), "\a");
   display_->Leave(3);
   const std::string last = Received();
-  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[2 q\x1b[4;1H")) << last;
+  EXPECT_TRUE(last.ends_with("\x1b[?12l\x1b[?25h\x1b[0 q\x1b[4;1H")) << last;
   EXPECT_EQ((first + last).find("\x1b[?1049"), std::string::npos);
   EXPECT_EQ((first + last).find("\x1b[?47"), std::string::npos);
 }
 
 TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
-  winsize size{};
-  size.ws_row = 23;
-  size.ws_col = 80;
-  ioctl(master_, TIOCSWINSZ, &size);
-  display_->Resize();
+  ResizeTerminal(23, 80);
   display_->Start();
   zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
   Renderer renderer(*display_);
@@ -125,6 +130,35 @@ TEST_F(TerminfoDisplayTest, ASmallerTerminalIsAskedOnceForThePagesSize) {
   pc.VideoMemory()[pc.ShownPageOffset()] = 'Q';
   renderer.Draw(ShownScreenOf(pc));
   EXPECT_EQ(Received().find("\x1b[8;"), std::string::npos);
+}
+
+TEST_F(TerminfoDisplayTest, TheSizeFoundIsAskedBackForAStopAndOnLeaving) {
+  ResizeTerminal(20, 70);
+  display_->Start();
+  display_->RequestSize({25, 80});
+  display_->Flush();
+  Received();
+  display_->Suspend();
+  EXPECT_NE(Received().find("\x1b[8;20;70t"), std::string::npos);
+  display_->Resume();
+  display_->Flush();
+  EXPECT_NE(Received().find("\x1b[8;25;80t"), std::string::npos);
+  display_->RequestSize({25, 40});  // a mode change: still the size found is the one given back
+  display_->Leave(3);
+  const std::string last = Received();
+  EXPECT_LT(last.find("\x1b[8;20;70t"), last.find("\x1b[4;1H")) << last;
+}
+
+TEST_F(TerminfoDisplayTest, ASizeTheUserChoseSinceIsKept) {
+  ResizeTerminal(20, 70);
+  display_->Start();
+  display_->RequestSize({25, 80});
+  ResizeTerminal(25, 80);   // the terminal took it
+  ResizeTerminal(40, 120);  // then the user made it larger still
+  display_->Suspend();
+  display_->Resume();
+  display_->Leave(3);
+  EXPECT_EQ(Received().find("\x1b[8;20;70t"), std::string::npos);
 }
 
 TEST_F(TerminfoDisplayTest, ColortermTruecolorOr24bitGivesTheAdaptersOwnColours) {
