@@ -19,13 +19,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "screen_row.h"
 #include "video_view.h"
 
 namespace zentrel::detail {
 
-// Offset of the cell at 0-based (column, row): rows of 40 cells when VideoCols is 40, else 80.
+// Offset of the cell at 0-based (column, row), in the rows ScreenRow lays out.
 inline uint16_t CellOffset(uint16_t column, uint16_t row) {
-  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
+  const uint16_t row_cells = ScreenRow::Current().layout_cells();
   return static_cast<uint16_t>((row * row_cells + column) * 2);
 }
 
@@ -38,7 +39,7 @@ inline bool InTextMode() {
 
 struct CopyPlaces {
   BytePlace destination;
-  BytePlace source;
+  SourcePlace source;
 };
 
 struct GetPlaces {
@@ -120,7 +121,7 @@ inline void CopyApart(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t
 // moves by `source_step` and the destination by `destination_step`. Either side may lie in video
 // memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes.
 void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
-               BytePlace& source, int32_t source_step, uint32_t count);
+               SourcePlace& source, int32_t source_step, uint32_t count);
 
 // --- The primitives ---
 
@@ -174,7 +175,7 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
 // Copies `count` bytes one at a time into video memory: after each byte the source moves by
 // `direction` (+1 or -1) and the destination by `destination_step` (+2, +1, -2 or -1). The
 // source may itself lie in video memory; every byte is read before the copy overwrites it.
-CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source, uint16_t count,
+CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, SourcePlace source, uint16_t count,
                         int16_t destination_step, int16_t direction);
 
 // Copies `count` bytes out of video memory into a packed buffer: the destination moves +1, the
@@ -185,7 +186,8 @@ GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source, 
 // Copies `count` bytes upwards (count is even: whole cells) between video memory and the
 // caller's memory, as words; synchronised, in bursts of 500 bytes in a vertical retrace followed
 // by 186 single bytes in horizontal retraces. An odd count leaves its last byte.
-CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, BytePlace source, uint16_t count);
+CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, SourcePlace source,
+                         uint16_t count);
 
 // --- Rectangles on the direct path ---
 

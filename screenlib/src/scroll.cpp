@@ -28,7 +28,7 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
   const uint16_t kept = static_cast<uint16_t>((width - columns) * 2);
   const uint16_t shift = Add(columns, columns);
   const uint32_t height = uint32_t{bottom} - top + 1;
-  const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint16_t row_distance = ScreenRow::Current().distance();
   const uint8_t blank_attr = static_cast<uint8_t>(attr);
   const uint16_t first = CellOffset(Add(left, -1), Add(top, -1));
 
