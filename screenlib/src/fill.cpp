@@ -69,9 +69,7 @@ void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   VideoView video(RoutineSettings::Current());
   const uint32_t width = frame.width;
   const RowSpan span = {first, frame.height, frame.distance, 2 * width - 1};
-  const auto row = [width, value](uint8_t* memory) {
-    for (uint32_t i = 0; i < width; ++i) memory[2 * i] = value;
-  };
+  const auto row = [width, value](uint8_t* memory) { StoreEveryOther(memory, width, value); };
   const RectangleWork work = {frame.height, uint64_t{frame.width} * frame.height};
   if (width > 0 && InBulk(video, span, work, row)) return;
   ForEachRow(frame, first,

@@ -79,6 +79,37 @@ inline void StoreCellsApart(uint8_t* to, size_t count, uint16_t cell, ptrdiff_t 
   for (size_t i = 0; i < count; ++i) StoreCell(to + step * static_cast<ptrdiff_t>(i), cell);
 }
 
+// `count` bytes 2 apart from `to`: the same byte of `count` cells side by side. Each cell but the
+// last is rewritten whole with its other byte as it was, which leaves the same memory as byte
+// stores and gives the compiler a loop it widens; the last cell's other byte may lie beyond the
+// run, so that cell takes its byte alone.
+inline void StoreEveryOther(uint8_t* to, size_t count, uint8_t value) {
+  if (count == 0) return;
+  const uint16_t kept = CellWord(0, 0xFF);
+  const uint16_t stored = CellWord(value, 0);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    uint16_t cell;
+    std::memcpy(&cell, to + 2 * i, 2);
+    cell = static_cast<uint16_t>((cell & kept) | stored);
+    std::memcpy(to + 2 * i, &cell, 2);
+  }
+  to[2 * (count - 1)] = value;
+}
+
+// `count` bytes from `from` into the same byte of `count` cells side by side from `to`, cells
+// rewritten whole as StoreEveryOther does; the two places do not overlap.
+inline void CopyIntoEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
+  if (count == 0) return;
+  const uint16_t kept = CellWord(0, 0xFF);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    uint16_t cell;
+    std::memcpy(&cell, to + 2 * i, 2);
+    cell = static_cast<uint16_t>((cell & kept) | CellWord(from[i], 0));
+    std::memcpy(to + 2 * i, &cell, 2);
+  }
+  to[2 * (count - 1)] = from[count - 1];
+}
+
 // `count` cells side by side from `to`: the characters from `text`, which lies elsewhere, each
 // with `attribute`.
 inline void StoreText(uint8_t* to, const uint8_t* text, size_t count, uint8_t attribute) {
@@ -92,7 +123,7 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
     if (step == 1) {
       std::memset(to, value, count);
     } else if (step == 2) {
-      for (uint32_t i = 0; i < count; ++i) to[2 * i] = value;
+      StoreEveryOther(to, count, value);
     } else {
       for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
     }
@@ -113,7 +144,7 @@ inline void CopyApart(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t
   } else if (to_step == 1) {
     for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
   } else {
-    for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
+    CopyIntoEveryOther(to, from, count);
   }
 }
 
