@@ -12,6 +12,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "installed_services.h"
+
 namespace zentrel::detail {
 
 // The public variables a routine reads once, when it starts, to choose its path.
@@ -43,7 +45,7 @@ using SourcePlace = Place<const uint8_t>;
 class VideoView {
  public:
   explicit VideoView(RoutineSettings settings)
-      : pc_(CurrentPcServices()), synchronised_(settings.synchronised()) {
+      : pc_(InstalledServices()), synchronised_(settings.synchronised()) {
     const ByteView memory = pc_.VideoMemory();
     memory_ = memory.data();
     size_ = static_cast<int64_t>(memory.size());
