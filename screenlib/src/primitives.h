@@ -69,9 +69,22 @@ inline uint16_t CellWord(uint8_t character, uint8_t attribute) {
 
 inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
 
-// `count` cells side by side from `to`.
+// `count` cells side by side from `to`. A run of at least a block goes as copies of one block of
+// the cell, in wide moves; the last block may overlap the one before it, which stores the same
+// cells again. A shorter run goes cell by cell.
 inline void StoreCells(uint8_t* to, size_t count, uint16_t cell) {
-  for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell);
+  constexpr size_t kBlockCells = 16;
+  if (count < kBlockCells) {
+    for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell);
+    return;
+  }
+  uint8_t block[2 * kBlockCells];
+  for (size_t i = 0; i < kBlockCells; ++i) StoreCell(block + 2 * i, cell);
+  size_t done = 0;
+  for (; done + kBlockCells <= count; done += kBlockCells) {
+    std::memcpy(to + 2 * done, block, sizeof block);
+  }
+  if (done < count) std::memcpy(to + 2 * (count - kBlockCells), block, sizeof block);
 }
 
 // `count` cells `step` bytes apart from `to` (a column).
