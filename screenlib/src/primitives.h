@@ -163,9 +163,10 @@ inline void CopyApart(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t
 
 // Copies `count` bytes one at a time, in order, as the CPU would: after each byte the source
 // moves by `source_step` and the destination by `destination_step`. Either side may lie in video
-// memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes.
-void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
-               SourcePlace& source, int32_t source_step, uint32_t count);
+// memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes. The
+// caller moves its places on.
+void CopyBytes(const VideoView& video, BytePlace destination, int32_t destination_step,
+               SourcePlace source, int32_t source_step, uint32_t count);
 
 // --- The primitives ---
 
