@@ -85,7 +85,8 @@ void FillFrameCells(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   const uint32_t width = frame.width;
   const RowSpan span = {frame.start, frame.height, frame.distance, 2 * width};
   const uint16_t word = CellWord(character, attribute);
-  const auto row = [width, word](uint8_t* memory) { StoreCells(memory, width, word); };
+  const CellBlock block(word);
+  const auto row = [width, &block](uint8_t* memory) { block.Store(memory, width); };
   const RectangleWork work = {2 * uint64_t{frame.height}, 2 * uint64_t{frame.width} * frame.height};
   if (InBulk(video, span, work, row)) return;
   ForEachRow(frame, frame.start, [&](uint16_t start) {

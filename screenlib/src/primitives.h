@@ -69,22 +69,37 @@ inline uint16_t CellWord(uint8_t character, uint8_t attribute) {
 
 inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
 
-// `count` cells side by side from `to`. A run of at least a block goes as copies of one block of
-// the cell, in wide moves; the last block may overlap the one before it, which stores the same
-// cells again. A shorter run goes cell by cell.
+// One cell repeated over a block, for runs of the cell side by side: a run of at least a block
+// goes as copies of the block, in wide moves, the last copy overlapping the one before it where
+// the run is no whole number of blocks, which stores the same cells again. A shorter run goes
+// cell by cell. A routine that fills many runs builds the block once.
+class CellBlock {
+ public:
+  explicit CellBlock(uint16_t cell) : cell_(cell) {
+    for (size_t i = 0; i < kCells; ++i) StoreCell(bytes_ + 2 * i, cell);
+  }
+
+  // `count` cells from `to`.
+  void Store(uint8_t* to, size_t count) const {
+    if (count < kCells) {
+      for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell_);
+      return;
+    }
+    size_t done = 0;
+    for (; done + kCells <= count; done += kCells)
+      std::memcpy(to + 2 * done, bytes_, sizeof bytes_);
+    if (done < count) std::memcpy(to + 2 * (count - kCells), bytes_, sizeof bytes_);
+  }
+
+ private:
+  static constexpr size_t kCells = 16;
+  uint16_t cell_;
+  uint8_t bytes_[2 * kCells];
+};
+
+// `count` cells side by side from `to`.
 inline void StoreCells(uint8_t* to, size_t count, uint16_t cell) {
-  constexpr size_t kBlockCells = 16;
-  if (count < kBlockCells) {
-    for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell);
-    return;
-  }
-  uint8_t block[2 * kBlockCells];
-  for (size_t i = 0; i < kBlockCells; ++i) StoreCell(block + 2 * i, cell);
-  size_t done = 0;
-  for (; done + kBlockCells <= count; done += kBlockCells) {
-    std::memcpy(to + 2 * done, block, sizeof block);
-  }
-  if (done < count) std::memcpy(to + 2 * (count - kBlockCells), block, sizeof block);
+  CellBlock(cell).Store(to, count);
 }
 
 // `count` cells `step` bytes apart from `to` (a column).
