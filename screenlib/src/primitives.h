@@ -69,20 +69,25 @@ inline uint16_t CellWord(uint8_t character, uint8_t attribute) {
 
 inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
 
+// `count` cells side by side from `to`, one at a time.
+inline void StoreCellsSingly(uint8_t* to, size_t count, uint16_t cell) {
+  for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell);
+}
+
 // One cell repeated over a block, for runs of the cell side by side: a run of at least a block
 // goes as copies of the block, in wide moves, the last copy overlapping the one before it where
 // the run is no whole number of blocks, which stores the same cells again. A shorter run goes
 // cell by cell. A routine that fills many runs builds the block once.
 class CellBlock {
  public:
-  explicit CellBlock(uint16_t cell) : cell_(cell) {
-    for (size_t i = 0; i < kCells; ++i) StoreCell(bytes_ + 2 * i, cell);
-  }
+  static constexpr size_t kCells = 16;
+
+  explicit CellBlock(uint16_t cell) : cell_(cell) { StoreCellsSingly(bytes_, kCells, cell); }
 
   // `count` cells from `to`.
   void Store(uint8_t* to, size_t count) const {
     if (count < kCells) {
-      for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell_);
+      StoreCellsSingly(to, count, cell_);
       return;
     }
     size_t done = 0;
@@ -92,14 +97,17 @@ class CellBlock {
   }
 
  private:
-  static constexpr size_t kCells = 16;
   uint16_t cell_;
   uint8_t bytes_[2 * kCells];
 };
 
-// `count` cells side by side from `to`.
+// `count` cells side by side from `to`; the block is built only for a run that uses it.
 inline void StoreCells(uint8_t* to, size_t count, uint16_t cell) {
-  CellBlock(cell).Store(to, count);
+  if (count < CellBlock::kCells) {
+    StoreCellsSingly(to, count, cell);
+  } else {
+    CellBlock(cell).Store(to, count);
+  }
 }
 
 // `count` cells `step` bytes apart from `to` (a column).
