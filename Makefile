@@ -36,9 +36,11 @@ pictures: build
 	$(BUILD)/bin/readme_pictures doc
 
 # The benchmarks in the two builds users get: -O2 with the Debian package's flags (as
-# dpkg-buildflags gives them, or plain -g -O2 where it is missing) in build-bench-o2, and the
-# Release build, -O3, in build-bench. bench/README.md says how to read the figures.
-DEB_FLAGS = $(shell dpkg-buildflags --get CXXFLAGS 2>/dev/null || echo -g -O2)
+# dpkg-buildflags gives them, the preprocessor's among them as debhelper passes them to CMake,
+# or plain -g -O2 where it is missing) in build-bench-o2, and the Release build, -O3, in
+# build-bench. bench/README.md says how to read the figures.
+DEB_FLAGS = $(shell dpkg-buildflags --get CPPFLAGS 2>/dev/null) \
+  $(shell dpkg-buildflags --get CXXFLAGS 2>/dev/null || echo -g -O2)
 DEB_LDFLAGS = $(shell dpkg-buildflags --get LDFLAGS 2>/dev/null)
 bench: deps
 	cmake -S . -B build-bench-o2 -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$(DEB_FLAGS)" \
