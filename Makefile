@@ -46,12 +46,23 @@ abi-baseline: build
 pictures: build
 	$(BUILD)/bin/readme_pictures doc
 
+# The benchmarks in the two builds users get: -O2 with the Debian package's flags (as
+# dpkg-buildflags gives them, the preprocessor's among them as debhelper passes them to CMake,
+# or plain -g -O2 where it is missing) in build-bench-o2, and the Release build, -O3, in
+# build-bench. bench/README.md says how to read the figures.
+DEB_FLAGS = $(shell dpkg-buildflags --get CPPFLAGS 2>/dev/null) \
+  $(shell dpkg-buildflags --get CXXFLAGS 2>/dev/null || echo -g -O2)
+DEB_LDFLAGS = $(shell dpkg-buildflags --get LDFLAGS 2>/dev/null)
 bench:
 	@tools/deps build bench
+	cmake -S . -B build-bench-o2 -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$(DEB_FLAGS)" \
+	  -DCMAKE_C_FLAGS="$(DEB_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(DEB_LDFLAGS)" -DZENTREL_TESTS=OFF \
+	  -DZENTREL_INSTALL=OFF
+	cmake --build build-bench-o2 -j $(JOBS)
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF \
 	  -DZENTREL_INSTALL=OFF
 	cmake --build build-bench -j $(JOBS)
-	bench/run build-bench
+	bench/run build-bench-o2 build-bench
 
 # Every library instrumented; `make fuzz` runs all targets at once for FUZZ_SECONDS, `make
 # fuzz-long` in rounds on 8 workers until together they reach FUZZ_EXECUTIONS.
@@ -85,4 +96,4 @@ deb:
 	lintian --fail-on warning build-deb/*.changes
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz build-asan build-install build-clang build-deb
+	rm -rf $(BUILD) build-bench build-bench-o2 build-fuzz build-asan build-install build-clang build-deb

@@ -54,3 +54,23 @@ function(zentrel_fuzz name)
   target_compile_options(${name} PRIVATE -fno-sanitize-coverage=trace-cmp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/bin)
 endfunction()
+
+# zentrel_optimised_library(<target>)
+# How a library of the project is compiled wherever it is built. Its bulk loops take their counts
+# at run time; at -O2, GCC's default cost model widens only loops whose count it knows, so the
+# library's own sources take the model -O3 uses. A parent project that sets no build type (and
+# no -O flag of its own) would compile the library unoptimised: it gets -O2, and is told so.
+function(zentrel_optimised_library target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fvect-cost-model=dynamic>)
+  endif()
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(NOT ZENTREL_TOP_LEVEL AND NOT CMAKE_BUILD_TYPE AND NOT multi_config
+     AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
+    target_compile_options(${target} PRIVATE -O2)
+    if(NOT ZENTREL_OPTIMISATION_TOLD)
+      message(STATUS "Zentrel: no build type is set; its libraries are built with -O2")
+      set(ZENTREL_OPTIMISATION_TOLD ON CACHE INTERNAL "")
+    endif()
+  endif()
+endfunction()

@@ -6,6 +6,8 @@
 // Usage in a benchmark program's main():
 //   zentrel::bench::PairedRounds rounds(argc, argv);   // --rounds=N --round_ms=X --filter=TEXT
 //   rounds.Compare("FillRowCell 2000", routine, "16-bit store loop", peer, 2.0);
+//   rounds.CompareBoth("FillColCell 25", routine, "16-bit store loop", known_peer, run_time_peer,
+//                      {1.3, 1.5, 5.0});
 //   rounds.Limit("FillRowCell 2000 synchronised", "ns/call", ns, 1e6);
 //   return rounds.Print();
 #pragma once
@@ -47,6 +49,14 @@ double NsPerCall(Work& work, uint64_t calls) {
   return (ThreadCpuNs() - start) / static_cast<double>(calls);
 }
 
+// The largest ratios a routine should reach beside its two peers, and the most nanoseconds a call
+// should take over the run-time peer.
+struct BothGoals {
+  double known_ratio;
+  double run_time_ratio;
+  double over_ns;
+};
+
 class PairedRounds {
  public:
   PairedRounds(int argc, char** argv) {
@@ -85,6 +95,35 @@ class PairedRounds {
     Paired(name, Median(routine_ns), "ns", peer_name, Median(peer_ns), Median(ratios), goal);
   }
 
+  // `routine` beside two peers in the same interleaved rounds, each round in a turned order:
+  // `known`, plain code whose sizes the compiler sees, and `run_time`, plain code that takes its
+  // sizes as arguments from another translation unit. Reports the median ratio to each, and the
+  // median of the nanoseconds a call takes over the run-time peer, which is what the routine
+  // costs for being a call of a library.
+  template <typename Routine, typename Known, typename RunTime>
+  void CompareBoth(const std::string& name, Routine routine, const std::string& peer_name,
+                   Known known, RunTime run_time, BothGoals goals) {
+    if (!Wanted(name)) return;
+    const uint64_t calls =
+        std::max(CallsPerRound(routine, known), CallsPerRound(routine, run_time));
+    std::vector<double> ns[3], known_ratios, run_time_ratios, over;
+    for (int round = 0; round < rounds_; ++round) {
+      double round_ns[3];
+      for (int turn = 0; turn < 3; ++turn) {
+        const int which = (round + turn) % 3;
+        round_ns[which] = which == 0   ? NsPerCall(routine, calls)
+                          : which == 1 ? NsPerCall(known, calls)
+                                       : NsPerCall(run_time, calls);
+      }
+      for (int which = 0; which < 3; ++which) ns[which].push_back(round_ns[which]);
+      known_ratios.push_back(round_ns[0] / round_ns[1]);
+      run_time_ratios.push_back(round_ns[0] / round_ns[2]);
+      over.push_back(round_ns[0] - round_ns[2]);
+    }
+    both_.push_back({name, peer_name, Median(ns[0]), Median(ns[1]), Median(known_ratios),
+                     Median(ns[2]), Median(run_time_ratios), Median(over), goals});
+  }
+
   int rounds() const { return rounds_; }
   // A figure beside its peer, measured by the caller in interleaved rounds of its own: the
   // median values and the median of the per-round ratios.
@@ -109,8 +148,10 @@ class PairedRounds {
     return Median(ns);
   }
 
-  // The table; 0 always: benchmarks report, they do not fail a build.
+  // The tables; 0 always: benchmarks report, they do not fail a build.
   int Print() const {
+    if (!both_.empty()) PrintBoth();
+    if (rows_.empty()) return 0;
     std::printf("\n%-40s %12s %-28s %12s %7s %6s\n", "figure", "value", "peer or limit", "peer",
                 "ratio", "goal");
     for (const Row& r : rows_) {
@@ -139,6 +180,34 @@ class PairedRounds {
     bool paired;
   };
 
+  struct BothRow {
+    std::string name;
+    std::string peer;
+    double value;
+    double known;
+    double known_ratio;
+    double run_time;
+    double run_time_ratio;
+    double over;
+    BothGoals goals;
+  };
+
+  static const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+  void PrintBoth() const {
+    std::printf("\n%-34s %9s | %-22s | %-22s | %-17s | %s\n", "figure", "ns/call",
+                "size known: ns ratio", "size at run time", "ns over run time", "peer");
+    for (const BothRow& r : both_) {
+      std::printf(
+          "%-34s %9.1f | %8.1f %5.2f/%-4.2f %-4s| %8.1f %5.2f/%-4.2f %-4s| %6.1f/%-4.1f %-4s | "
+          "%s\n",
+          r.name.c_str(), r.value, r.known, r.known_ratio, r.goals.known_ratio,
+          Verdict(r.known_ratio <= r.goals.known_ratio), r.run_time, r.run_time_ratio,
+          r.goals.run_time_ratio, Verdict(r.run_time_ratio <= r.goals.run_time_ratio), r.over,
+          r.goals.over_ns, Verdict(r.over <= r.goals.over_ns), r.peer.c_str());
+    }
+  }
+
   // Calls enough for one batch of the slower side to last about a round.
   template <typename A, typename B>
   uint64_t CallsPerRound(A& a, B& b) {
@@ -155,6 +224,7 @@ class PairedRounds {
   double round_ns_ = 2e6;
   std::string filter_;
   std::vector<Row> rows_;
+  std::vector<BothRow> both_;
 };
 
 }  // namespace zentrel::bench

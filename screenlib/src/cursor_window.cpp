@@ -41,9 +41,9 @@ struct FrameFill {
 // The fills that draw a frame, in order: each row its corners' characters, every cell's attribute
 // and the edge between; each column its characters and attributes; top row, right, left, bottom
 // row.
-std::array<FrameFill, 12> FrameFills(const WindowFrame& f) {
+std::array<FrameFill, 12> FrameFills(const WindowFrame& f, zentrel::detail::ScreenRow row) {
   using zentrel::detail::CellOffset;
-  const auto row_bytes = static_cast<int16_t>(VideoCols * 2);
+  const int16_t row_bytes = row.step();
   const auto at = [](uint16_t offset, int plus) { return static_cast<uint16_t>(offset + plus); };
   const uint16_t top = CellOffset(f.left, f.top);
   const uint16_t bottom = CellOffset(f.left, f.bottom);
@@ -69,13 +69,15 @@ std::array<FrameFill, 12> FrameFills(const WindowFrame& f) {
 }
 
 // The frame's cells stored in memory, as the fills leave them: on the direct path with the whole
-// frame in the buffer and rows as long as VideoCols says.
-bool DrawFrameInMemory(zentrel::detail::VideoView& video, const WindowFrame& f) {
+// frame in the buffer.
+bool DrawFrameInMemory(zentrel::detail::VideoView& video, const WindowFrame& f,
+                       zentrel::detail::ScreenRow screen_row) {
   using zentrel::detail::CellWord;
   using zentrel::detail::StoreCell;
   using zentrel::detail::StoreCells;
-  if (video.synchronised() || (VideoCols != 40 && VideoCols != 80)) return false;
-  const uint16_t row_bytes = static_cast<uint16_t>(VideoCols * 2);
+  // The sides' column step and CellOffset's rows part where VideoCols is neither 40 nor 80.
+  if (video.synchronised() || !screen_row.distance_matches_layout()) return false;
+  const uint16_t row_bytes = screen_row.distance();
   const zentrel::detail::RowSpan span = {zentrel::detail::CellOffset(f.left, f.top),
                                          f.height() + 2u, row_bytes, 2u * (f.width() + 2u)};
   uint8_t* const top = zentrel::detail::DirectRows(video, span);
@@ -99,8 +101,9 @@ bool DrawFrameInMemory(zentrel::detail::VideoView& video, const WindowFrame& f) 
 }
 
 void DrawFrame(zentrel::detail::VideoView& video, const WindowFrame& f) {
-  const std::array<FrameFill, 12> fills = FrameFills(f);
-  if (DrawFrameInMemory(video, f)) {
+  const zentrel::detail::ScreenRow row = zentrel::detail::ScreenRow::Current();
+  const std::array<FrameFill, 12> fills = FrameFills(f, row);
+  if (DrawFrameInMemory(video, f, row)) {
     uint64_t accesses = 0;
     for (const FrameFill& fill : fills) accesses += fill.count;
     video.CountOperations(fills.size());

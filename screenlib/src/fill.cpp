@@ -13,8 +13,8 @@ namespace {
 
 // 16-bit arithmetic throughout, as the adapter addresses its memory.
 
-// Rows are VideoCols cells apart: the step of a column run.
-int16_t RowBytes() { return static_cast<int16_t>(VideoCols * 2); }
+// A column run steps one row down per cell.
+int16_t RowBytes() { return ScreenRow::Current().step(); }
 
 // Where a run of cells starts: its first character byte.
 uint16_t RunStart(uint16_t col, uint16_t row) { return CellOffset(Add(col, -1), Add(row, -1)); }
@@ -41,12 +41,14 @@ struct FrameRows {
   uint16_t start;
   uint16_t width;  // 16-bit, as the routines count
   uint32_t height;
+  uint16_t distance;  // from a row's start to the next one's
 };
 
 FrameRows OrderedFrame(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  return {RunStart(left, top), Add(right - left, 1), uint32_t{bottom} - top + 1};
+  return {RunStart(left, top), Add(right - left, 1), uint32_t{bottom} - top + 1,
+          ScreenRow::Current().distance()};
 }
 
 // `fill_row(row_start)` for each row of the frame, top to bottom.
@@ -55,7 +57,7 @@ void ForEachRow(const FrameRows& frame, uint16_t first, FillRow fill_row) {
   uint16_t row_start = first;
   for (uint32_t r = 0; r < frame.height; ++r) {
     fill_row(row_start);
-    row_start = Add(row_start, RowBytes());
+    row_start = Add(row_start, frame.distance);
   }
 }
 
@@ -65,12 +67,9 @@ void FillFrameBytes(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   const FrameRows frame = OrderedFrame(left, top, right, bottom);
   const uint16_t first = Add(frame.start, static_cast<int>(byte));
   VideoView video(RoutineSettings::Current());
-  const uint16_t distance = static_cast<uint16_t>(VideoCols * 2);
   const uint32_t width = frame.width;
-  const RowSpan span = {first, frame.height, distance, 2 * width - 1};
-  const auto row = [width, value](uint8_t* memory) {
-    for (uint32_t i = 0; i < width; ++i) memory[2 * i] = value;
-  };
+  const RowSpan span = {first, frame.height, frame.distance, 2 * width - 1};
+  const auto row = [width, value](uint8_t* memory) { StoreEveryOther(memory, width, value); };
   const RectangleWork work = {frame.height, uint64_t{frame.width} * frame.height};
   if (width > 0 && InBulk(video, span, work, row)) return;
   ForEachRow(frame, first,
@@ -83,11 +82,11 @@ void FillFrameCells(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom
   const uint8_t character = HighByte(cell);
   const uint8_t attribute = LowByte(cell);
   VideoView video(RoutineSettings::Current());
-  const uint16_t distance = static_cast<uint16_t>(VideoCols * 2);
   const uint32_t width = frame.width;
-  const RowSpan span = {frame.start, frame.height, distance, 2 * width};
+  const RowSpan span = {frame.start, frame.height, frame.distance, 2 * width};
   const uint16_t word = CellWord(character, attribute);
-  const auto row = [width, word](uint8_t* memory) { StoreCells(memory, width, word); };
+  const CellBlock block(word);
+  const auto row = [width, &block](uint8_t* memory) { block.Store(memory, width); };
   const RectangleWork work = {2 * uint64_t{frame.height}, 2 * uint64_t{frame.width} * frame.height};
   if (InBulk(video, span, work, row)) return;
   ForEachRow(frame, frame.start, [&](uint16_t start) {

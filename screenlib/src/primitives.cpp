@@ -61,11 +61,13 @@ void InVerticalRetrace(PcServices& pc, uint32_t count, uint8_t width, Burst burs
 }
 
 // Where `count` bytes `step` apart start in memory, if they may be touched there directly.
-uint8_t* DirectRun(const VideoView& video, const BytePlace& place, uint32_t count, int32_t step) {
+template <typename Byte>
+Byte* DirectRun(const VideoView& video, const Place<Byte>& place, uint32_t count, int32_t step) {
   return place.in_video() ? video.Run(place.offset, count, step) : place.memory;
 }
 
-void Advance(BytePlace& place, uint32_t count, int32_t step) {
+template <typename Byte>
+void Advance(Place<Byte>& place, uint32_t count, int32_t step) {
   if (place.in_video()) {
     place.offset = static_cast<uint16_t>(place.offset + int64_t{step} * count);
   } else {
@@ -73,9 +75,17 @@ void Advance(BytePlace& place, uint32_t count, int32_t step) {
   }
 }
 
+// The place `count` bytes of `step` on. The whole-run primitives give their end positions so,
+// from their arguments, rather than read back places a copy has just written piece by piece.
+template <typename Byte>
+Place<Byte> Advanced(Place<Byte> place, uint32_t count, int32_t step) {
+  Advance(place, count, step);
+  return place;
+}
+
 // One byte from `source` to `destination`, each moving by its own step afterwards.
 void CopyByte(const VideoView& video, BytePlace& destination, int32_t destination_step,
-              BytePlace& source, int32_t source_step) {
+              SourcePlace& source, int32_t source_step) {
   const uint8_t value = source.in_video() ? video.Read(source.offset) : *source.memory;
   if (destination.in_video()) {
     video.Write(destination.offset, value);
@@ -109,14 +119,18 @@ void CopyInOrder(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t from
 }
 
 // Bursts of 500 bytes moved as words in a vertical retrace, then 186 single bytes.
-void MoveSynchronised(VideoView& video, BytePlace& destination, BytePlace& source, uint32_t count) {
+void MoveSynchronised(VideoView& video, BytePlace& destination, SourcePlace& source,
+                      uint32_t count) {
   uint32_t left = count;
   while (left > 0) {
     const uint32_t burst = std::min(kMoveBurstBytes, left);
     left -= burst;
     const uint32_t words = burst / 2;
-    InVerticalRetrace(video.pc(), words, 2,
-                      [&] { CopyBytes(video, destination, 1, source, 1, words * 2); });
+    InVerticalRetrace(video.pc(), words, 2, [&] {
+      CopyBytes(video, destination, 1, source, 1, words * 2);
+      Advance(destination, words * 2, 1);
+      Advance(source, words * 2, 1);
+    });
     for (uint32_t singles = std::min(kMoveRunBytes, left); singles > 0; --singles, --left) {
       InHorizontalRetrace(video.pc(), [&] { CopyByte(video, destination, 1, source, 1); });
     }
@@ -124,7 +138,7 @@ void MoveSynchronised(VideoView& video, BytePlace& destination, BytePlace& sourc
 }
 
 void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destination_step,
-                      BytePlace& source, int32_t source_step, uint32_t count) {
+                      SourcePlace& source, int32_t source_step, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     InHorizontalRetrace(
         video.pc(), [&] { CopyByte(video, destination, destination_step, source, source_step); });
@@ -132,7 +146,7 @@ void CopySynchronised(VideoView& video, BytePlace& destination, int32_t destinat
 }
 
 // A copy of `count` bytes, one block operation: synchronised byte by byte, or back to back.
-void Copy(VideoView& video, BytePlace& destination, int32_t destination_step, BytePlace& source,
+void Copy(VideoView& video, BytePlace destination, int32_t destination_step, SourcePlace source,
           int32_t source_step, uint32_t count) {
   video.CountOperations(1);
   if (video.synchronised()) {
@@ -163,8 +177,8 @@ uint16_t FillSynchronised(VideoView& video, uint16_t destination, uint32_t count
   return destination;
 }
 
-void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
-               BytePlace& source, int32_t source_step, uint32_t count) {
+void CopyBytes(const VideoView& video, BytePlace destination, int32_t destination_step,
+               SourcePlace source, int32_t source_step, uint32_t count) {
   uint8_t* to = DirectRun(video, destination, count, destination_step);
   const uint8_t* from = DirectRun(video, source, count, source_step);
   if (to == nullptr || from == nullptr || count == 0) {
@@ -181,36 +195,33 @@ void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destinati
   } else {
     CopyInOrder(to, destination_step, from, source_step, count);
   }
-  Advance(destination, count, destination_step);
-  Advance(source, count, source_step);
 }
 
-CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source, uint16_t count,
+CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, SourcePlace source, uint16_t count,
                         int16_t destination_step, int16_t direction) {
-  BytePlace to = BytePlace::Video(destination);
+  const BytePlace to = BytePlace::Video(destination);
   Copy(video, to, destination_step, source, direction, count);
-  return {to, source};
+  return {Advanced(to, count, destination_step), Advanced(source, count, direction)};
 }
 
 GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source, uint16_t count,
                        int16_t source_step) {
-  BytePlace to = BytePlace::Memory(destination);
-  BytePlace from = BytePlace::Video(source);
-  Copy(video, to, 1, from, source_step, count);
-  return {to.memory, from.offset};
+  const SourcePlace from = SourcePlace::Video(source);
+  Copy(video, BytePlace::Memory(destination), 1, from, source_step, count);
+  return {destination + count, Advanced(from, count, source_step).offset};
 }
 
-CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, BytePlace source,
+CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, SourcePlace source,
                          uint16_t count) {
   video.CountOperations(1);
   if (video.synchronised()) {
     MoveSynchronised(video, destination, source, count);
-  } else {
-    const uint32_t words = count / 2;
-    CopyBytes(video, destination, 1, source, 1, words * 2);
-    video.CountAccesses(words, 2);
+    return {destination, source};
   }
-  return {destination, source};
+  const uint32_t words = count / 2;
+  CopyBytes(video, destination, 1, source, 1, words * 2);
+  video.CountAccesses(words, 2);
+  return {Advanced(destination, words * 2, 1), Advanced(source, words * 2, 1)};
 }
 
 }  // namespace zentrel::detail

@@ -19,13 +19,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "screen_row.h"
 #include "video_view.h"
 
 namespace zentrel::detail {
 
-// Offset of the cell at 0-based (column, row): rows of 40 cells when VideoCols is 40, else 80.
+// Offset of the cell at 0-based (column, row), in the rows ScreenRow lays out.
 inline uint16_t CellOffset(uint16_t column, uint16_t row) {
-  const uint16_t row_cells = VideoCols == 40 ? 40 : 80;
+  const uint16_t row_cells = ScreenRow::Current().layout_cells();
   return static_cast<uint16_t>((row * row_cells + column) * 2);
 }
 
@@ -38,7 +39,7 @@ inline bool InTextMode() {
 
 struct CopyPlaces {
   BytePlace destination;
-  BytePlace source;
+  SourcePlace source;
 };
 
 struct GetPlaces {
@@ -68,14 +69,81 @@ inline uint16_t CellWord(uint8_t character, uint8_t attribute) {
 
 inline void StoreCell(uint8_t* to, uint16_t cell) { std::memcpy(to, &cell, 2); }
 
-// `count` cells side by side from `to`.
-inline void StoreCells(uint8_t* to, size_t count, uint16_t cell) {
+// `count` cells side by side from `to`, one at a time.
+inline void StoreCellsSingly(uint8_t* to, size_t count, uint16_t cell) {
   for (size_t i = 0; i < count; ++i) StoreCell(to + 2 * i, cell);
+}
+
+// One cell repeated over a block, for runs of the cell side by side: a run of at least a block
+// goes as copies of the block, in wide moves, the last copy overlapping the one before it where
+// the run is no whole number of blocks, which stores the same cells again. A shorter run goes
+// cell by cell. A routine that fills many runs builds the block once.
+class CellBlock {
+ public:
+  static constexpr size_t kCells = 16;
+
+  explicit CellBlock(uint16_t cell) : cell_(cell) { StoreCellsSingly(bytes_, kCells, cell); }
+
+  // `count` cells from `to`.
+  void Store(uint8_t* to, size_t count) const {
+    if (count < kCells) {
+      StoreCellsSingly(to, count, cell_);
+      return;
+    }
+    size_t done = 0;
+    for (; done + kCells <= count; done += kCells)
+      std::memcpy(to + 2 * done, bytes_, sizeof bytes_);
+    if (done < count) std::memcpy(to + 2 * (count - kCells), bytes_, sizeof bytes_);
+  }
+
+ private:
+  uint16_t cell_;
+  uint8_t bytes_[2 * kCells];
+};
+
+// `count` cells side by side from `to`; the block is built only for a run that uses it.
+inline void StoreCells(uint8_t* to, size_t count, uint16_t cell) {
+  if (count < CellBlock::kCells) {
+    StoreCellsSingly(to, count, cell);
+  } else {
+    CellBlock(cell).Store(to, count);
+  }
 }
 
 // `count` cells `step` bytes apart from `to` (a column).
 inline void StoreCellsApart(uint8_t* to, size_t count, uint16_t cell, ptrdiff_t step) {
   for (size_t i = 0; i < count; ++i) StoreCell(to + step * static_cast<ptrdiff_t>(i), cell);
+}
+
+// `count` bytes 2 apart from `to`: the same byte of `count` cells side by side. Each cell but the
+// last is rewritten whole with its other byte as it was, which leaves the same memory as byte
+// stores and gives the compiler a loop it widens; the last cell's other byte may lie beyond the
+// run, so that cell takes its byte alone.
+inline void StoreEveryOther(uint8_t* to, size_t count, uint8_t value) {
+  if (count == 0) return;
+  const uint16_t kept = CellWord(0, 0xFF);
+  const uint16_t stored = CellWord(value, 0);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    uint16_t cell;
+    std::memcpy(&cell, to + 2 * i, 2);
+    cell = static_cast<uint16_t>((cell & kept) | stored);
+    std::memcpy(to + 2 * i, &cell, 2);
+  }
+  to[2 * (count - 1)] = value;
+}
+
+// `count` bytes from `from` into the same byte of `count` cells side by side from `to`, cells
+// rewritten whole as StoreEveryOther does; the two places do not overlap.
+inline void CopyIntoEveryOther(uint8_t* to, const uint8_t* from, size_t count) {
+  if (count == 0) return;
+  const uint16_t kept = CellWord(0, 0xFF);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    uint16_t cell;
+    std::memcpy(&cell, to + 2 * i, 2);
+    cell = static_cast<uint16_t>((cell & kept) | CellWord(from[i], 0));
+    std::memcpy(to + 2 * i, &cell, 2);
+  }
+  to[2 * (count - 1)] = from[count - 1];
 }
 
 // `count` cells side by side from `to`: the characters from `text`, which lies elsewhere, each
@@ -91,7 +159,7 @@ inline uint16_t StoreBytes(const VideoView& video, uint16_t destination, uint32_
     if (step == 1) {
       std::memset(to, value, count);
     } else if (step == 2) {
-      for (uint32_t i = 0; i < count; ++i) to[2 * i] = value;
+      StoreEveryOther(to, count, value);
     } else {
       for (uint32_t i = 0; i < count; ++i, to += step) *to = value;
     }
@@ -112,15 +180,16 @@ inline void CopyApart(uint8_t* to, int32_t to_step, const uint8_t* from, int32_t
   } else if (to_step == 1) {
     for (size_t i = 0; i < count; ++i) to[i] = from[2 * i];
   } else {
-    for (size_t i = 0; i < count; ++i) to[2 * i] = from[i];
+    CopyIntoEveryOther(to, from, count);
   }
 }
 
 // Copies `count` bytes one at a time, in order, as the CPU would: after each byte the source
 // moves by `source_step` and the destination by `destination_step`. Either side may lie in video
-// memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes.
-void CopyBytes(const VideoView& video, BytePlace& destination, int32_t destination_step,
-               BytePlace& source, int32_t source_step, uint32_t count);
+// memory; runs that lie wholly in the buffer go in bulk where that leaves the same bytes. The
+// caller moves its places on.
+void CopyBytes(const VideoView& video, BytePlace destination, int32_t destination_step,
+               SourcePlace source, int32_t source_step, uint32_t count);
 
 // --- The primitives ---
 
@@ -174,7 +243,7 @@ inline uint16_t FillCells(VideoView& video, uint16_t destination, uint16_t count
 // Copies `count` bytes one at a time into video memory: after each byte the source moves by
 // `direction` (+1 or -1) and the destination by `destination_step` (+2, +1, -2 or -1). The
 // source may itself lie in video memory; every byte is read before the copy overwrites it.
-CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, BytePlace source, uint16_t count,
+CopyPlaces PutBytesSync(VideoView& video, uint16_t destination, SourcePlace source, uint16_t count,
                         int16_t destination_step, int16_t direction);
 
 // Copies `count` bytes out of video memory into a packed buffer: the destination moves +1, the
@@ -185,7 +254,8 @@ GetPlaces GetBytesSync(VideoView& video, uint8_t* destination, uint16_t source, 
 // Copies `count` bytes upwards (count is even: whole cells) between video memory and the
 // caller's memory, as words; synchronised, in bursts of 500 bytes in a vertical retrace followed
 // by 186 single bytes in horizontal retraces. An odd count leaves its last byte.
-CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, BytePlace source, uint16_t count);
+CopyPlaces MoveCellsSync(VideoView& video, BytePlace destination, SourcePlace source,
+                         uint16_t count);
 
 // --- Rectangles on the direct path ---
 

@@ -3,7 +3,7 @@
 #include <zentrel/screenlib/save_restore.h>
 #include <zentrel/screenlib/video_state.h>
 
-#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "primitives.h"
@@ -38,14 +38,17 @@ void JoinRows(uint32_t& units, uint32_t& rows, uint32_t unit_bytes, uint16_t dis
   }
 }
 
-// Which way a frame copy goes: out of video memory into the caller's image, or back.
+// Which way a frame copy goes: out of video memory into the caller's image, or back; a put
+// only reads the image.
 enum class Way { kGet, kPut };
+template <Way way>
+using ImagePointer = std::conditional_t<way == Way::kGet, uint8_t*, const uint8_t*>;
 
 // One row of the rectangle at a time: `copy_row(video_offset, buffer, bytes, step)` through the
 // primitives, giving the buffer position after the row; or on the direct path, when every row
 // lies in the buffer and the caller's buffer lies outside video memory, in memory.
-template <typename CopyRow>
-void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8_t* buffer,
+template <Way way, typename CopyRow>
+void CopyFrame(VideoView& video, const Frame& frame, Image image, ImagePointer<way> buffer,
                CopyRow copy_row) {
   const Frame f = frame.Ordered();
   const uint16_t width = static_cast<uint16_t>(f.Width());
@@ -54,7 +57,7 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8
   const uint32_t height = f.Height();
   uint16_t row_start = CellOffset(Add(f.left, -1), Add(f.top, -1));
   if (image == Image::kAttr) row_start = Add(row_start, 1);
-  const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint16_t row_distance = ScreenRow::Current().distance();
   if (row_bytes > 0 && !video.Overlaps(buffer, size_t{row_bytes} * height)) {
     uint32_t units = row_bytes;
     uint32_t rows = height;
@@ -62,9 +65,8 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8
     const uint32_t video_bytes = video_step == 1 ? units : 2 * units - 1;
     const RowSpan span = {row_start, rows, row_distance, video_bytes};
     const size_t bytes = units;
-    const bool get = way == Way::kGet;
     const auto row = [=, image = buffer](uint8_t* memory) mutable {
-      if (get) {
+      if constexpr (way == Way::kGet) {
         CopyApart(image, 1, memory, video_step, bytes);
       } else {
         CopyApart(memory, video_step, image, 1, bytes);
@@ -82,46 +84,45 @@ void CopyFrame(VideoView& video, const Frame& frame, Image image, Way way, uint8
 void GetFrame(const Frame& frame, Image image, uint8_t* buffer) {
   if (!InTextMode()) return;
   VideoView video(RoutineSettings::Current());
-  CopyFrame(video, frame, image, Way::kGet, buffer,
-            [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
-              return GetBytesSync(video, to, from, bytes, step).destination;
-            });
+  CopyFrame<Way::kGet>(video, frame, image, buffer,
+                       [&](uint16_t from, uint8_t* to, uint16_t bytes, int16_t step) {
+                         return GetBytesSync(video, to, from, bytes, step).destination;
+                       });
 }
 
-// The source side of a put is only read; the primitives take one pointer type for both sides.
 void PutFrame(const Frame& frame, Image image, const uint8_t* buffer) {
   if (!InTextMode()) return;
   VideoView video(RoutineSettings::Current());
-  CopyFrame(video, frame, image, Way::kPut, const_cast<uint8_t*>(buffer),
-            [&](uint16_t to, uint8_t* from, uint16_t bytes, int16_t step) {
-              return PutBytesSync(video, to, BytePlace::Memory(from), bytes, step, 1).source.memory;
-            });
+  CopyFrame<Way::kPut>(
+      video, frame, image, buffer,
+      [&](uint16_t to, const uint8_t* from, uint16_t bytes, int16_t step) {
+        return PutBytesSync(video, to, SourcePlace::Memory(from), bytes, step, 1).source.memory;
+      });
 }
 
-// The run's 2 × count bytes, 16-bit as the mover's count is.
-void MoveScrn(uint16_t col, uint16_t row, uint16_t count, bool to_video, uint8_t* buffer) {
+// `count` cells from (col, row) on: `move(video, start, bytes)` moves the run's 2 × count bytes,
+// 16-bit as the mover's count is.
+template <typename Move>
+void MoveScrn(uint16_t col, uint16_t row, uint16_t count, Move move) {
   if (!InTextMode()) return;
   const uint16_t start = CellOffset(Add(col, -1), Add(row, -1));
   if (count == 0) return;
-  const uint16_t bytes = Add(count, count);
-  const BytePlace screen = BytePlace::Video(start);
-  const BytePlace memory = BytePlace::Memory(buffer);
   VideoView video(RoutineSettings::Current());
-  if (to_video) {
-    MoveCellsSync(video, screen, memory, bytes);
-  } else {
-    MoveCellsSync(video, memory, screen, bytes);
-  }
+  move(video, start, Add(count, count));
 }
 
 }  // namespace
 }  // namespace zentrel::detail
 
+using zentrel::detail::BytePlace;
 using zentrel::detail::Frame;
 using zentrel::detail::GetFrame;
 using zentrel::detail::Image;
+using zentrel::detail::MoveCellsSync;
 using zentrel::detail::MoveScrn;
 using zentrel::detail::PutFrame;
+using zentrel::detail::SourcePlace;
+using zentrel::detail::VideoView;
 
 extern "C" {
 
@@ -153,11 +154,17 @@ void PutFrameCell(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom,
 }
 
 void GetScrn(uint16_t col, uint16_t row, uint16_t count, void* buffer) {
-  MoveScrn(col, row, count, false, static_cast<uint8_t*>(buffer));
+  MoveScrn(col, row, count, [buffer](VideoView& video, uint16_t start, uint16_t bytes) {
+    MoveCellsSync(video, BytePlace::Memory(static_cast<uint8_t*>(buffer)),
+                  SourcePlace::Video(start), bytes);
+  });
 }
 
 void PutScrn(uint16_t col, uint16_t row, uint16_t count, const void* buffer) {
-  MoveScrn(col, row, count, true, const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer)));
+  MoveScrn(col, row, count, [buffer](VideoView& video, uint16_t start, uint16_t bytes) {
+    MoveCellsSync(video, BytePlace::Video(start),
+                  SourcePlace::Memory(static_cast<const uint8_t*>(buffer)), bytes);
+  });
 }
 
 }  // extern "C"

@@ -28,21 +28,21 @@ void ScrollSideways(Side side, uint16_t left, uint16_t top, uint16_t right, uint
   const uint16_t kept = static_cast<uint16_t>((width - columns) * 2);
   const uint16_t shift = Add(columns, columns);
   const uint32_t height = uint32_t{bottom} - top + 1;
-  const uint16_t row_distance = static_cast<uint16_t>(VideoCols * 2);
+  const uint16_t row_distance = ScreenRow::Current().distance();
   const uint8_t blank_attr = static_cast<uint8_t>(attr);
   const uint16_t first = CellOffset(Add(left, -1), Add(top, -1));
 
   // Each row through the primitives is a copy of the kept bytes and the two fills of the
   // vacated cells; on the direct path with every row in the buffer, all in memory.
-  const uint16_t blank = CellWord(kBlank, blank_attr);
+  const CellBlock blank(CellWord(kBlank, blank_attr));
   const RowSpan span = {first, height, row_distance, uint32_t{width} * 2};
-  const auto row = [=](uint8_t* memory) {
+  const auto row = [=, &blank](uint8_t* memory) {
     if (side == Side::kLeft) {
       std::memmove(memory, memory + shift, kept);
-      StoreCells(memory + kept, columns, blank);
+      blank.Store(memory + kept, columns);
     } else {
       std::memmove(memory + shift, memory, kept);
-      StoreCells(memory, columns, blank);
+      blank.Store(memory, columns);
     }
   };
   if (InBulk(video, span, {3 * uint64_t{height}, (kept + 2u * columns) * uint64_t{height}}, row)) {

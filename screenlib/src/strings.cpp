@@ -12,7 +12,7 @@ namespace {
 
 using zentrel::detail::Decremented;
 
-using zentrel::detail::BytePlace;
+using zentrel::detail::SourcePlace;
 
 constexpr uint16_t kMaxTextLength = 255;
 
@@ -38,9 +38,7 @@ void WriteCells(uint16_t start, uint8_t attribute, const char* text, uint16_t le
       zentrel::detail::InBulk(video, span, {2, 2u * length}, cells))
     return;
   zentrel::detail::FillBytesSync(video, static_cast<uint16_t>(start + 1), length, attribute, 2);
-  // The primitives only read a source in the caller's memory.
-  auto* source = reinterpret_cast<uint8_t*>(const_cast<char*>(text));
-  zentrel::detail::PutBytesSync(video, start, BytePlace::Memory(source), length, 2, 1);
+  zentrel::detail::PutBytesSync(video, start, SourcePlace::Memory(bytes), length, 2, 1);
 }
 
 // WriteSt and WriteStln: writes at the cursor and returns where the text ended, 0-based, as the
@@ -58,9 +56,7 @@ TextEnd WriteAtCursor(const char* text) {
   return {cursor.row, static_cast<uint16_t>(cursor.column + length)};
 }
 
-// The column count per row for the cursor arithmetic; the BIOS never reports 0, but the variable
-// is public and a division by it must not trap.
-uint16_t RowCells() { return VideoCols != 0 ? VideoCols : 80; }
+uint16_t RowCells() { return zentrel::detail::ScreenRow::Current().wrap_cells(); }
 
 void PlaceCursor(uint16_t row, uint16_t column) {
   zentrel::CurrentPcServices().SetCursorPlace(

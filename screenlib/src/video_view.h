@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <type_traits>
+
+#include "installed_services.h"
 
 namespace zentrel::detail {
 
@@ -23,20 +26,26 @@ struct RoutineSettings {
   bool synchronised() const { return video_mode != 7 && snow_check != 0; }
 };
 
-// One side of a copy: an offset in the video buffer, or the caller's memory.
-struct BytePlace {
-  uint8_t* memory = nullptr;  // null: the video buffer at `offset`
+// One side of a copy: an offset in the video buffer, or the caller's memory. The side a copy
+// only reads is a SourcePlace, so a caller's const buffer goes in as it is.
+template <typename Byte>
+struct Place {
+  Byte* memory = nullptr;  // null: the video buffer at `offset`
   uint16_t offset = 0;
 
-  static BytePlace Video(uint16_t offset) { return {nullptr, offset}; }
-  static BytePlace Memory(uint8_t* memory) { return {memory, 0}; }
+  static Place Video(uint16_t offset) { return {nullptr, offset}; }
+  static Place Memory(Byte* memory) { return {memory, 0}; }
   bool in_video() const { return memory == nullptr; }
+  // Any place may be read from.
+  operator Place<const Byte>() const requires(!std::is_const_v<Byte>) { return {memory, offset}; }
 };
+using BytePlace = Place<uint8_t>;
+using SourcePlace = Place<const uint8_t>;
 
 class VideoView {
  public:
   explicit VideoView(RoutineSettings settings)
-      : pc_(CurrentPcServices()), synchronised_(settings.synchronised()) {
+      : pc_(InstalledServices()), synchronised_(settings.synchronised()) {
     const ByteView memory = pc_.VideoMemory();
     memory_ = memory.data();
     size_ = static_cast<int64_t>(memory.size());

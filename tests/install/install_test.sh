@@ -135,4 +135,7 @@ cmake -S "$here/subproject" -B "$work/subproject" -G Ninja -DZENTREL_SOURCE_DIR=
   fail "the subproject does not build"
 }
 [ "$(env -u LD_LIBRARY_PATH "$work/subproject/subproject_user")" = "sub" ] || fail "subproject program"
+# The parent sets no build type: the library is optimised all the same.
+ninja -C "$work/subproject" -t commands subproject_user | grep 'screenlib/src/fill\.cpp' |
+  grep -q -- ' -O2' || fail "the subproject's screen library is not optimised"
 echo "install ok"

@@ -56,7 +56,7 @@ uint8_t CrtBeam::ReadStatus() {
   return status;
 }
 
-uint64_t CrtBeam::Access(uint64_t count, uint8_t width, bool interrupts_disabled) {
+uint64_t CrtBeam::StartOrLogAccess(uint64_t count, uint8_t width, bool interrupts_disabled) {
   if (count == 0) return 0;
   if (run_count_ == 0 || width != run_width_ || interrupts_disabled != run_interrupts_disabled_) {
     EndRun();

@@ -55,7 +55,18 @@ class CrtBeam {
   // Advances the clock by `count` accesses of `width` bytes and gives the cycles they took.
   // Accesses of one width made back to back, with nothing else on the beam between them, are one
   // run, however many calls bring them; its snow is the accesses that met the visible area.
-  uint64_t Access(uint64_t count, uint8_t width, bool interrupts_disabled);
+  uint64_t Access(uint64_t count, uint8_t width, bool interrupts_disabled) {
+    if (run_count_ == 0 || width != run_width_ || interrupts_disabled != run_interrupts_disabled_ ||
+        logging_) {
+      return StartOrLogAccess(count, width, interrupts_disabled);
+    }
+    // The run under way goes on: the common case of a routine's note, kept to a few additions.
+    const uint64_t cycles = count * BeamTimings::AccessCycles(width);
+    run_count_ += count;
+    clock_ += cycles;
+    accesses_ += count;
+    return cycles;
+  }
 
   uint64_t snow() const { return snow_ + RunSnow(); }
   uint64_t accesses() const { return accesses_; }
@@ -70,6 +81,8 @@ class CrtBeam {
   void ClearCounters();
 
  private:
+  // Access when the accesses start a run of their own, or the log keeps them.
+  uint64_t StartOrLogAccess(uint64_t count, uint8_t width, bool interrupts_disabled);
   // The snow of the run under way.
   uint64_t RunSnow() const;
   // Counts the run under way as done; the next access starts a run of its own.
