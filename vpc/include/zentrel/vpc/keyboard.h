@@ -4,6 +4,7 @@
 #include <zentrel/screenlib/pc_services.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,9 @@ class Keyboard {
  public:
   void set_source(KeySource* source) { source_ = source; }
   void Push(KeyPair key) { fifo_.push_back(key); }
+  // Runs `action` once every key waiting now has been read (at once when none waits), as a
+  // change the user made after typing them.
+  void AfterWaitingKeys(std::function<void()> action);
   bool empty() const { return fifo_.empty(); }
   // Interrupt 16h function 00h. Throws EndOfInput when the FIFO is empty and the source has ended.
   KeyPair Wait();
@@ -60,6 +64,9 @@ class Keyboard {
  private:
   std::deque<KeyPair> fifo_;
   KeySource* source_ = nullptr;
+  // Actions behind keys: each with the count of keys read (`read_`) at which it runs.
+  std::deque<std::pair<uint64_t, std::function<void()>>> after_keys_;
+  uint64_t read_ = 0;
 };
 
 }  // namespace zentrel::vpc
