@@ -257,6 +257,13 @@ void KeyDecoder::SetSignalCharacters(const std::vector<SignalCharacter>& charact
   signal_characters_ = characters;
 }
 
+std::optional<MouseReport> KeyDecoder::NextMouse() {
+  if (mouse_reports_.empty()) return std::nullopt;
+  const MouseReport report = mouse_reports_.front();
+  mouse_reports_.pop_front();
+  return report;
+}
+
 std::optional<int> KeyDecoder::NextSignal() {
   if (signals_.empty()) return std::nullopt;
   const int signal = signals_.front();
@@ -301,6 +308,16 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     return true;
   }
   const auto second = static_cast<uint8_t>(bytes_[1]);
+  if (bytes_.starts_with("\x1b[M")) {  // the old mouse report: three bytes of any value follow
+    if (bytes_.size() < 6 && !flushing) return false;
+    if (bytes_.size() >= 6) {
+      if (const auto report = mouse_.Legacy(std::string_view(bytes_).substr(3, 3))) {
+        mouse_reports_.push_back(*report);
+      }
+    }
+    bytes_.erase(0, 6);
+    return true;
+  }
   if (second == '[' && bytes_.size() > 2) {
     if (DecodeControlSequence(flushing)) return true;
     if (!flushing) return false;
@@ -345,13 +362,23 @@ bool KeyDecoder::DecodeControlSequence(bool flushing) {
     bytes_.erase(0, end);
     return true;
   }
-  (void)flushing;
+  // A mouse report cut short for good is dropped: none of it is typed.
+  if (flushing && bytes_[2] == '<') {
+    bytes_.erase(0, end);
+    return true;
+  }
   return false;
 }
 
 void KeyDecoder::TakeControlSequence(std::string_view parameters, char final) {
   // Answers carry a private marker first; no key does.
   if (!parameters.empty() && parameters[0] >= 0x3C) {
+    if (parameters[0] == '<') {
+      if (const auto report = mouse_.Sgr(parameters.substr(1), final)) {
+        mouse_reports_.push_back(*report);
+      }
+      return;
+    }
     const std::optional<std::vector<std::vector<uint32_t>>> fields = FieldsOf(parameters.substr(1));
     if (parameters[0] != '?' || !fields) return;
     if (final == 'u' && fields->size() == 1 && (*fields)[0].size() == 1 && (*fields)[0][0] < 32) {

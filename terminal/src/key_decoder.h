@@ -10,6 +10,9 @@
 // the modified-key sequences that mean nothing else. Ctrl-J is taken as Ctrl-Enter (the terminal
 // sends it for Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
 //
+// Mouse reports are taken out and kept apart (NextMouse), never typed; a garbled or cut one is
+// dropped.
+//
 // The terminal's answers to the queries at start (kitty keyboard flags, its name and version,
 // device attributes) come in among the keys, in time or late: they are taken out and noted,
 // never typed.
@@ -26,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "mouse_report.h"
 
 namespace zentrel::terminal::detail {
 
@@ -94,6 +99,9 @@ class KeyDecoder {
   // is Alt and the letter).
   void Flush();
 
+  // The next mouse report, or nothing.
+  std::optional<MouseReport> NextMouse();
+
   // The signal characters of the terminal's modes; a character of 0 is none.
   void SetSignalCharacters(const std::vector<SignalCharacter>& characters);
   // The next signal that a key report stands for, or nothing.
@@ -121,6 +129,8 @@ class KeyDecoder {
   std::deque<KeyPair> keys_;
   std::deque<int> signals_;
   TerminalAnswers answers_;
+  MouseReportReader mouse_;
+  std::deque<MouseReport> mouse_reports_;
 };
 
 // The BIOS pair of a single byte typed (printable ASCII, a control character).

@@ -45,6 +45,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         paced_(!options.fast),
         frame_cycles_(detail::FrameCycles(pc_->adapter())),
         frame_(detail::DurationOf(frame_cycles_)) {
+    // Terminals that take control sequences report three buttons, once asked to.
+    pc_->set_mouse_buttons(display_->speaks_ecma48() ? 3 : 0);
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
     pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
     if (display_->speaks_ecma48()) {
@@ -98,6 +100,13 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     if (Clock::now() - last_draw_ >= frame_) Draw();
   }
 
+  // From the first reset on the terminal reports the mouse; until then its own selection works.
+  void MouseReset() override {
+    if (hung_up_ || left_ || !display_->speaks_ecma48()) return;
+    display_->TakeMouse();
+    detail::ArmEmergencyRestore(display_->fd(), display_->shell_modes(), display_->restore_bytes());
+  }
+
   void Tone(bool on, uint16_t /*divisor*/) override {
     if (on && !hung_up_) display_->Bell();
   }
@@ -113,6 +122,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       switch (event) {
         case TtyInput::Event::kKey:
           return key;
+        case TtyInput::Event::kMouse:
+          MouseMoved();
+          break;
         case TtyInput::Event::kWake:
           HandleSignals();
           break;
@@ -143,6 +155,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       case TtyInput::Event::kKey:
         key_since_draw_ = true;
         return {key, false};
+      case TtyInput::Event::kMouse:
+        MouseMoved();
+        break;
       case TtyInput::Event::kWake:
         HandleSignals();
         break;
@@ -165,6 +180,19 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     }
     if (SignalWatch::Any()) HandleSignals();
     hung_up_ = true;
+  }
+
+  // The mouse as the terminal reported it, on the page cell it points at; the pointer follows.
+  void MouseMoved() {
+    const detail::MouseReport& report = input_.mouse();
+    const auto cell = renderer_.PageCellAt(report.row, report.column);
+    if (!cell) return;
+    using zentrel::vpc::MouseDriver;
+    const uint16_t x = static_cast<uint16_t>(cell->second *
+                                             MouseDriver::CellWidthIn(pc_->mode_info().columns));
+    const uint16_t y = static_cast<uint16_t>(cell->first * MouseDriver::kCellHeight);
+    pc_->MouseMoved({{x, y}, report.buttons});
+    Draw();
   }
 
   // Waits for `time`, or less when a signal comes.

@@ -64,9 +64,16 @@ void TerminfoDisplay::Start() {
 void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::string& leave) {
   keyboard_enter_ = enter;
   keyboard_leave_ = leave;
-  restore_bytes_ = writer_.RestoreBytes() + leave;
+  restore_bytes_ = writer_.RestoreBytes() + leave + mouse_.leave;
   writer_.Append(enter);
   keyboard_taken_ = true;
+}
+
+void TerminfoDisplay::TakeMouse() {
+  if (!mouse_.enter.empty()) return;
+  mouse_ = MouseModesFor(caps_.xm);
+  restore_bytes_ = writer_.RestoreBytes() + keyboard_leave_ + mouse_.leave;
+  writer_.Append(mouse_.enter);
 }
 
 void TerminfoDisplay::Resize() {
@@ -86,7 +93,7 @@ void TerminfoDisplay::Bell() {
 
 void TerminfoDisplay::Suspend() {
   writer_.Release(size_.rows - 1);
-  writer_.Append(keyboard_leave_);
+  writer_.Append(keyboard_leave_ + mouse_.leave);
   keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
@@ -101,6 +108,7 @@ void TerminfoDisplay::Resume() {
   // Once only: a kitty terminal stacks its modes, and a stop nobody asked for kept ours.
   if (!keyboard_taken_) writer_.Append(keyboard_enter_);
   keyboard_taken_ = true;
+  writer_.Append(mouse_.enter);
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
@@ -114,6 +122,7 @@ void TerminfoDisplay::Leave(int row) {
   writer_.Release(row);
   if (keyboard_taken_) writer_.Append(keyboard_leave_);
   keyboard_taken_ = false;
+  writer_.Append(mouse_.leave);
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

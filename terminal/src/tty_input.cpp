@@ -67,6 +67,12 @@ bool TtyInput::ReadSome() {
   }
 }
 
+bool TtyInput::TookMouse() {
+  const std::optional<MouseReport> report = decoder_.NextMouse();
+  if (report) mouse_ = *report;
+  return report.has_value();
+}
+
 int TtyInput::EscapeWaitMs() const {
   // With modifyOtherKeys, Alt comes as a report or as Esc and its key in one write, and so does
   // every sequence: an Esc that stands alone is the Esc key.
@@ -78,6 +84,7 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
+    if (TookMouse()) return Event::kMouse;
     if (const std::optional<KeyPair> next = decoder_.Next()) {
       key = *next;
       return Event::kKey;
@@ -109,6 +116,7 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
 }
 
 TtyInput::Event TtyInput::Look(int wake_fd, KeyPair& key) {
+  if (TookMouse()) return Event::kMouse;
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;
     return Event::kKey;
@@ -125,6 +133,7 @@ TtyInput::Event TtyInput::Look(int wake_fd, KeyPair& key) {
   // Bytes that may start a longer sequence count as typed once no more came in time.
   const auto waited = std::chrono::steady_clock::now() - last_read_;
   if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+  if (TookMouse()) return Event::kMouse;
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;
     return Event::kKey;

@@ -57,8 +57,9 @@ bool VirtualPc::StoreMouseChange(zentrel::MouseChange change) {
 MouseDriver& VirtualPc::Mouse() {
   // Text modes keep the pointer to whole cells of 640 / columns x 8; graphics modes to pixels,
   // 320 of them doubled in the 40-column ones.
-  const uint16_t width = static_cast<uint16_t>(MouseDriver::kScreenWidth / mode_.columns);
-  mouse_.set_cell(mode_.text ? MousePosition{width, 8} : MousePosition{uint16_t(width / 8), 1});
+  const uint16_t width = MouseDriver::CellWidthIn(mode_.columns);
+  mouse_.set_cell(mode_.text ? MousePosition{width, MouseDriver::kCellHeight}
+                             : MousePosition{static_cast<uint16_t>(width / 8), 1});
   return mouse_;
 }
 

@@ -22,6 +22,11 @@ class MouseDriver {
   static constexpr uint16_t kDefaultScreenMask = 0x77FF;  // the character stays...
   static constexpr uint16_t kDefaultCursorMask = 0x7700;  // ...and the colours invert
   static constexpr uint16_t kButtonCount = 3;             // left, right, middle, as the bits go
+  static constexpr uint16_t kCellHeight = 8;
+  // The width of a character cell in the virtual screen: 8 in 80 columns, 16 in 40.
+  static uint16_t CellWidthIn(uint8_t columns) {
+    return static_cast<uint16_t>(kScreenWidth / columns);
+  }
 
   // The pointer's counter: 0 shown, below 0 hidden; a real driver starts hidden. The library's
   // block operations hide and show it once each; tests count them.
