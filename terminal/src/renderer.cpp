@@ -92,11 +92,12 @@ std::span<const uint8_t> Renderer::SeenCells(const ShownScreen& screen) {
   seen_.assign(screen.cells.begin(), screen.cells.end());
   // The pointer first: its cell then blinks as its attribute says, as on the PC.
   if (screen.pointer_row >= 0) {
-    uint8_t* cell = seen_.data() + (screen.pointer_row * screen.columns + screen.pointer_column) * 2;
-    cell[0] = static_cast<uint8_t>((cell[0] & screen.pointer_screen_mask) ^
-                                   screen.pointer_cursor_mask);
-    cell[1] = static_cast<uint8_t>(((cell[1] & (screen.pointer_screen_mask >> 8)) ^
-                                    (screen.pointer_cursor_mask >> 8)));
+    uint8_t* cell =
+        seen_.data() + (screen.pointer_row * screen.columns + screen.pointer_column) * 2;
+    cell[0] =
+        static_cast<uint8_t>((cell[0] & screen.pointer_screen_mask) ^ screen.pointer_cursor_mask);
+    cell[1] = static_cast<uint8_t>(
+        ((cell[1] & (screen.pointer_screen_mask >> 8)) ^ (screen.pointer_cursor_mask >> 8)));
   }
   if (screen.blink_lit) return seen_;
   for (size_t at = 0; at < seen_.size(); at += 2) {

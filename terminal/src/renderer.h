@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "display.h"

@@ -38,10 +38,10 @@ int main() {
     Write(pc, 0, 0, "\xC9\xCD\xCD\xBB demo \x01", 0x1F);
     Write(pc, 1, 0, "press keys; q quits", 0x07);
     pc.SetCursorPlace(0, {3, 0});
-    for (;;) {
+    for (unsigned keys = 1;; ++keys) {
       const zentrel::KeyPair key = pc.WaitForKey();
       char text[32];
-      std::snprintf(text, sizeof text, "key %02X%02X", key.scan, key.character);
+      std::snprintf(text, sizeof text, "key %02X%02X #%u ", key.scan, key.character, keys % 1000);
       Write(pc, 2, 0, text, 0x07);
       if (key.character == 'q') return;
       if (key.character == 'w') Work(pc);
@@ -54,7 +54,7 @@ int main() {
       const unsigned buttons = MouseState(&x, &y);
       const unsigned presses = MousePresses(0, nullptr, nullptr);
       char state[64];
-      std::snprintf(state, sizeof state, "mouse %u,%u held %u left %u ", x, y, buttons, presses);
+      std::snprintf(state, sizeof state, "mouse %u,%u held %u left %u    ", x, y, buttons, presses);
       Write(pc, 6, 0, state, 0x07);
     }
   });
