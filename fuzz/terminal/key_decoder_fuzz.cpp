@@ -6,7 +6,8 @@
 // - keys: a sequence of whole keys as terminals send them (the terminal's own key sequences,
 //   typed characters, UTF-8 characters, Alt with a character, lone Esc, control sequences of
 //   any parameters, key reports of the kitty protocol and of modifyOtherKeys with any code and
-//   modifiers, and the terminal's answers to the queries at start, which give no key). Decoded
+//   modifiers, the terminal's answers to the queries at start and mouse reports of both forms,
+//   whole or garbled, which give no key). Decoded
 //   together, split anywhere, they give exactly the keys each gives
 //   alone: no byte that belongs to a key is lost or taken into its neighbour. A key that leaves
 //   the decoder waiting on its own (Esc) is followed by the pause that ends the wait.
@@ -45,6 +46,14 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys) {
     keys.push_back(*key);
   }
   while (decoder.NextSignal()) {
+  }
+}
+
+// The places of the mouse reports that came out.
+void DrainMouse(KeyDecoder& decoder, std::vector<std::pair<int, int>>& reports) {
+  while (const auto report = decoder.NextMouse()) {
+    Require(report->row >= 0 && report->column >= 0 && report->buttons <= 7);
+    reports.emplace_back(report->row, report->column);
   }
 }
 
@@ -100,6 +109,16 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
       break;
     case 4:  // Esc alone
       bytes = "\x1b";
+      break;
+    case 5:  // a mouse report: SGR with any parameters, or the old form's three bytes
+      if (kind & 0x80) {
+        bytes = "\x1b[M";
+        for (int i = 0; i < 3; ++i) bytes += static_cast<char>(in.Byte());
+      } else {
+        bytes = "\x1b[<";
+        for (int i = 0; i < value % 12; ++i) bytes += "0123456789;;"[in.Byte() % 12];
+        bytes += value & 0x80 ? 'm' : 'M';
+      }
       break;
     case 6: {  // a key report: kitty's CSI code;mods[:event] u or modifyOtherKeys' CSI 27;mods;code
                // ~
@@ -186,15 +205,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each key alone first, on the empty decoder; then all of them as one stream, with a pause
   // after each key that waits on its own.
   std::vector<KeyPair> expected, got;
+  std::vector<std::pair<int, int>> expected_reports, got_reports;
   std::string stream;
   std::vector<size_t> pauses;
   for (int i = 0; i < 64 && !in.empty(); ++i) {
     const std::string key = KeyBytes(in, terminals[which]);
     if (key.empty()) continue;
+    const size_t before = expected.size();
     decoder.Feed(key);
     const bool waits = decoder.Pending();
     decoder.Flush();
     Drain(decoder, expected);
+    DrainMouse(decoder, expected_reports);
+    if (key.starts_with("\x1b[<") || key.starts_with("\x1b[M")) Require(expected.size() == before);
     stream += key;
     if (waits) pauses.push_back(stream.size());
   }
@@ -206,7 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain(decoder, got);
     start = pause;
   }
+  DrainMouse(decoder, got_reports);
   Require(!decoder.Pending());
   Require(Same(got, expected));
+  Require(got_reports == expected_reports);
   return 0;
 }
