@@ -1,8 +1,8 @@
 // The key decoder on the bytes of any terminal, for each terminal type installed. The input's
 // first byte picks the terminal and the way the rest is read:
 // - raw: any bytes, fed in chunks of any size. Every key that comes out is a valid BIOS pair,
-//   the keys do not depend on where the reads split the bytes, and a flush at the end leaves
-//   nothing waiting.
+//   the keys and mouse reports do not depend on where the reads split the bytes, and a flush at the
+//   end leaves nothing waiting.
 // - keys: a sequence of whole keys as terminals send them (the terminal's own key sequences,
 //   typed characters, UTF-8 characters, Alt with a character, lone Esc, control sequences of
 //   any parameters, key reports of the kitty protocol and of modifyOtherKeys with any code and
@@ -170,11 +170,13 @@ void FeedInChunks(KeyDecoder& decoder, Input& in, std::string_view bytes,
   }
 }
 
-std::vector<KeyPair> Decoded(KeyDecoder& decoder, std::string_view bytes) {
+std::vector<KeyPair> Decoded(KeyDecoder& decoder, std::string_view bytes,
+                             std::vector<std::pair<int, int>>& reports) {
   std::vector<KeyPair> keys;
   decoder.Feed(bytes);
   decoder.Flush();
   Drain(decoder, keys);
+  DrainMouse(decoder, reports);
   Require(!decoder.Pending());
   return keys;
 }
@@ -192,13 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((choice & 1) == 0) {
     // The chunk sizes come from the same bytes, read a second time.
     const std::string raw(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::vector<KeyPair> whole = Decoded(decoder, raw);
+    std::vector<std::pair<int, int>> whole_reports, split_reports;
+    const std::vector<KeyPair> whole = Decoded(decoder, raw, whole_reports);
     std::vector<KeyPair> split;
     FeedInChunks(decoder, in, raw, split);
     decoder.Flush();
     Drain(decoder, split);
+    DrainMouse(decoder, split_reports);
     Require(!decoder.Pending());
     Require(Same(split, whole));
+    Require(split_reports == whole_reports);
     return 0;
   }
 
