@@ -97,13 +97,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
       if (ahead > frame_ / 2) Sleep(ahead);
     }
-    if (Clock::now() - last_draw_ >= frame_) Draw();
+    if (Clock::now() - last_draw_ >= frame_) {
+      // The pointer follows the mouse during work too, as the driver's interrupt has it.
+      while (mouse_taken_ && input_.MouseNow()) MouseMoved();
+      Draw();
+    }
   }
 
   // From the first reset on the terminal reports the mouse; until then its own selection works.
   void MouseReset() override {
     if (hung_up_ || left_ || !display_->speaks_ecma48()) return;
     display_->TakeMouse();
+    mouse_taken_ = true;
     detail::ArmEmergencyRestore(display_->fd(), display_->shell_modes(), display_->restore_bytes());
   }
 
@@ -124,6 +129,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
           return key;
         case TtyInput::Event::kMouse:
           MouseMoved();
+          Draw();
           break;
         case TtyInput::Event::kWake:
           HandleSignals();
@@ -157,6 +163,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         return {key, false};
       case TtyInput::Event::kMouse:
         MouseMoved();
+        Draw();
         break;
       case TtyInput::Event::kWake:
         HandleSignals();
@@ -182,7 +189,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     hung_up_ = true;
   }
 
-  // The mouse as the terminal reported it, on the page cell it points at; the pointer follows.
+  // The mouse as the terminal reported it, on the page cell it points at.
   void MouseMoved() {
     const detail::MouseReport& report = input_.mouse();
     const auto cell = renderer_.PageCellAt(report.row, report.column);
@@ -192,7 +199,6 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         static_cast<uint16_t>(cell->second * MouseDriver::CellWidthIn(pc_->mode_info().columns));
     const uint16_t y = static_cast<uint16_t>(cell->first * MouseDriver::kCellHeight);
     pc_->MouseMoved({{x, y}, report.buttons});
-    Draw();
   }
 
   // Waits for `time`, or less when a signal comes.
@@ -290,6 +296,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   Clock::time_point started_{};
   Clock::time_point last_draw_{};
   bool key_since_draw_ = false;  // a look found a key after the last draw
+  bool mouse_taken_ = false;     // the terminal reports the mouse
   std::chrono::nanoseconds drawing_{};
 };
 

@@ -67,6 +67,13 @@ bool TtyInput::ReadSome() {
   }
 }
 
+bool TtyInput::MouseNow() {
+  if (TookMouse()) return true;
+  pollfd ready = {fd_, POLLIN, 0};
+  if (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) ReadSome();
+  return TookMouse();
+}
+
 bool TtyInput::TookMouse() {
   const std::optional<MouseReport> report = decoder_.NextMouse();
   if (report) mouse_ = *report;

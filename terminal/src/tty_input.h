@@ -51,6 +51,9 @@ class TtyInput {
   Event Look(int wake_fd, KeyPair& key);
   // The mouse report of the last kMouse; reports come before the keys read with them.
   const MouseReport& mouse() const { return mouse_; }
+  // Reads what the terminal has sent by now, without waiting, and takes the next mouse report
+  // into mouse(); false when there is none. Keys read stay for the next Wait or Look.
+  bool MouseNow();
 
  private:
   // Reads what has come; false once the terminal has gone.

@@ -38,6 +38,7 @@ int main() {
     Write(pc, 0, 0, "\xC9\xCD\xCD\xBB demo \x01", 0x1F);
     Write(pc, 1, 0, "press keys; q quits", 0x07);
     pc.SetCursorPlace(0, {3, 0});
+    bool mouse = false;  // the mouse driver was reset: each key shows its state
     for (unsigned keys = 1;; ++keys) {
       const zentrel::KeyPair key = pc.WaitForKey();
       char text[32];
@@ -46,10 +47,12 @@ int main() {
       if (key.character == 'q') return;
       if (key.character == 'w') Work(pc);
       if (key.character == 'm') {
+        mouse = true;
         std::snprintf(text, sizeof text, "buttons %u", MouseReset());
         Write(pc, 5, 0, text, 0x07);
         MouseShow();
       }
+      if (!mouse) continue;
       uint16_t x = 0, y = 0;
       const unsigned buttons = MouseState(&x, &y);
       const unsigned presses = MousePresses(0, nullptr, nullptr);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The mouse in a real terminal (tmux): no reports are asked for until the program resets the
 # driver; reports typed into the pane reach the driver and move the pointer, which leaves no trace
-# where it was; the wheel, garbled and cut reports are dropped, and none is ever typed as keys;
+# where it was, also while the program works; the wheel, garbled and cut reports are dropped, and
+# none is ever typed as keys;
 # the reporting modes go with Quit, a stop and a signal, and come back after fg.
 # Usage: mouse_in_tmux.sh <terminal_demo> <source dir>
 set -u
@@ -55,6 +56,14 @@ sleep 0.3
 keys s
 expect_keys 5
 shows 'mouse 0,0 held 2 left 0' || fail "a dropped report moved the mouse"
+
+fail_context="during work"
+pointer_on_15() { [ "$(screen_styled | sed -n 15p)" != "$blank" ]; }
+keys w
+wait_for 'working' || fail "the work did not start"
+sgr '35;41;15M'
+wait_until pointer_on_15 && shows 'working' || fail "the pointer did not follow during work"
+wait_for 'work done' || fail "the work did not end"
 
 fail_context="stop and fg"
 keys C-z

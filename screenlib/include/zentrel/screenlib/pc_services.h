@@ -166,6 +166,22 @@ class PcServices {
   // Function 05h: stores a key behind those waiting; false when the PC takes none.
   virtual bool StoreKey(KeyPair key) = 0;
 
+  // DOS time of day, interrupt 21h function 2Ch.
+  virtual TimeOfDay ReadTimeOfDay() = 0;
+
+  virtual uint8_t ReadPort(uint16_t port) = 0;
+  virtual void WritePort(uint16_t port, uint8_t value) = 0;
+  virtual void DisableInterrupts() = 0;  // CLI
+  virtual void EnableInterrupts() = 0;   // STI
+
+  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it when a
+  // routine starts and works on it directly until the routine ends.
+  virtual ByteView VideoMemory() = 0;
+  // The CPU has just done this work in video memory, after everything before it. The library
+  // notes a routine's work once, when the routine ends; on the retrace-synchronised path it
+  // notes each access or burst at once, before it reads the status port again.
+  virtual void NoteVideoWork(const VideoWork& work) = 0;
+
   // Mouse driver, interrupt 33h. The defaults are a PC without a driver: nothing happens and
   // the reset finds no mouse.
   // Function 00h: the number of buttons, 0 without a mouse; the pointer hidden (counter -1) and
@@ -187,22 +203,6 @@ class PcServices {
   // For tests: `change` happens once every key waiting now has been read; false when the PC
   // takes no such changes.
   virtual bool StoreMouseChange(MouseChange /*change*/) { return false; }
-
-  // DOS time of day, interrupt 21h function 2Ch.
-  virtual TimeOfDay ReadTimeOfDay() = 0;
-
-  virtual uint8_t ReadPort(uint16_t port) = 0;
-  virtual void WritePort(uint16_t port, uint8_t value) = 0;
-  virtual void DisableInterrupts() = 0;  // CLI
-  virtual void EnableInterrupts() = 0;   // STI
-
-  // The text video memory: kVideoMemorySize bytes from B000:0000. The library asks for it when a
-  // routine starts and works on it directly until the routine ends.
-  virtual ByteView VideoMemory() = 0;
-  // The CPU has just done this work in video memory, after everything before it. The library
-  // notes a routine's work once, when the routine ends; on the retrace-synchronised path it
-  // notes each access or burst at once, before it reads the status port again.
-  virtual void NoteVideoWork(const VideoWork& work) = 0;
 };
 
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().
