@@ -4,6 +4,23 @@
 #include <utility>
 
 namespace zentrel::vpc {
+namespace {
+
+// `value` within min..max, down to a whole step.
+uint16_t Kept(uint16_t value, uint16_t min, uint16_t max, uint16_t step) {
+  const uint16_t kept = std::clamp(value, min, max);
+  return step > 1 ? static_cast<uint16_t>(kept - kept % step) : kept;
+}
+
+// The count of `button` and where its last click was; the count starts again from 0.
+MouseClicks Take(std::array<MouseClicks, MouseDriver::kButtonCount>& counts, uint16_t button) {
+  if (button >= MouseDriver::kButtonCount) return {};
+  const MouseClicks taken = counts[button];
+  counts[button].count = 0;
+  return taken;
+}
+
+}  // namespace
 
 uint16_t MouseDriver::Reset() {
   was_reset_ = true;
@@ -16,11 +33,6 @@ uint16_t MouseDriver::Reset() {
   screen_mask_ = kDefaultScreenMask;
   cursor_mask_ = kDefaultCursorMask;
   return buttons_;
-}
-
-uint16_t MouseDriver::Kept(uint16_t value, uint16_t min, uint16_t max, uint16_t step) const {
-  const uint16_t kept = std::clamp(value, min, max);
-  return step > 1 ? static_cast<uint16_t>(kept - kept % step) : kept;
 }
 
 void MouseDriver::MoveTo(MousePosition to) {
@@ -55,11 +67,8 @@ void MouseDriver::Report(MouseChange change) {
   held_ = held;
 }
 
-MouseClicks MouseDriver::Take(Counts& counts, uint16_t button) {
-  if (button >= kButtonCount) return {};
-  const MouseClicks taken = counts[button];
-  counts[button].count = 0;
-  return taken;
-}
+MouseClicks MouseDriver::TakePresses(uint16_t button) { return Take(presses_, button); }
+
+MouseClicks MouseDriver::TakeReleases(uint16_t button) { return Take(releases_, button); }
 
 }  // namespace zentrel::vpc

@@ -62,8 +62,8 @@ class MouseDriver {
   bool was_reset() const { return was_reset_; }
   MouseStatus Status() const { return {held_, position_}; }
   void MoveTo(MousePosition to);
-  MouseClicks TakePresses(uint16_t button) { return Take(presses_, button); }
-  MouseClicks TakeReleases(uint16_t button) { return Take(releases_, button); }
+  MouseClicks TakePresses(uint16_t button);
+  MouseClicks TakeReleases(uint16_t button);
   void LimitX(uint16_t min, uint16_t max);
   void LimitY(uint16_t min, uint16_t max);
   void SetTextPointer(uint16_t screen_mask, uint16_t cursor_mask) {
@@ -78,10 +78,6 @@ class MouseDriver {
   void Report(MouseChange change);
 
  private:
-  using Counts = std::array<MouseClicks, kButtonCount>;
-  static MouseClicks Take(Counts& counts, uint16_t button);
-  uint16_t Kept(uint16_t value, uint16_t min, uint16_t max, uint16_t step) const;
-
   uint16_t buttons_ = 2;
   MousePosition cell_ = {8, 8};
   bool was_reset_ = false;
@@ -89,8 +85,8 @@ class MouseDriver {
   MousePosition min_ = {0, 0};
   MousePosition max_ = {kScreenWidth - 1, kScreenHeight - 1};
   uint16_t held_ = 0;
-  Counts presses_{};
-  Counts releases_{};
+  std::array<MouseClicks, kButtonCount> presses_{};
+  std::array<MouseClicks, kButtonCount> releases_{};
   uint16_t screen_mask_ = kDefaultScreenMask;
   uint16_t cursor_mask_ = kDefaultCursorMask;
 };
