@@ -78,7 +78,7 @@ wait_until flags_are 00 || fail "the reports outlived Quit: $(flags)"
 fail_context="signal"
 keys "'$demo'" Enter
 wait_for 'press keys' && keys m && wait_for 'buttons 3'
-wait_until flags_are 11 && pkill -TERM -f "^$demo"
+wait_until flags_are 11 && kill -TERM "$(pgrep -P "$(pane_pid)")"
 wait_until flags_are 00 || fail "the reports outlived SIGTERM: $(flags)"
 
 tmux_end 'mouse in tmux'
