@@ -1,6 +1,7 @@
 /* A phone book as a DOS program had it: a list, framed pop-ups that save and restore the screen
-   under them, two line editor fields, and a clock in the corner that keeps ticking while the
-   program waits for a key. The entries live in phone_book.txt in the current folder (one
+   under them, two line editor fields, a clock in the corner that keeps ticking while the
+   program waits for a key, and the mouse: a click chooses an entry and presses a pop-up's
+   buttons. The entries live in phone_book.txt in the current folder (one
    "name|number" a line) and are saved on Quit and when the terminal goes away.
      cc phone_book.c $(pkg-config --cflags --libs zentrel-terminal) -o phone_book */
 #include <stdio.h>
@@ -14,6 +15,10 @@
 #define LIST_ATTR 0x1F
 #define BOX_ATTR 0x30
 #define FIELD_ATTR 0x70
+#define CHOSEN_ATTR 0x3F
+#define FIRST_ENTRY_ROW 3
+/* What WaitInput returns for a click of the left button; no key has this code. */
+#define CLICK 0
 
 static const char kFile[] = "phone_book.txt";
 
@@ -24,6 +29,7 @@ struct Entry {
 
 static struct Entry entries[MAX_ENTRIES];
 static int entry_count;
+static int chosen; /* the entry Delete deletes */
 
 static void Load(void) {
   char line[128];
@@ -59,10 +65,19 @@ static void ShowClock(void) {
   ColorMsg(71, 1, 0x4F, text);
 }
 
-/* Waits for a key, the clock ticking meanwhile. Once input has ended a key "waits", and GetKey
-   returns ZENTREL_KEY_END_OF_INPUT. */
-static uint16_t WaitKey(void) {
-  while (!KeyPressed()) ShowClock();
+/* Waits for a key or a click, the clock ticking meanwhile; for a click, CLICK and the 1-based
+   column and row of the cell clicked. Once input has ended a key "waits", and GetKey returns
+   ZENTREL_KEY_END_OF_INPUT. */
+static uint16_t WaitInput(uint16_t* column, uint16_t* row) {
+  uint16_t x, y;
+  while (!KeyPressed()) {
+    if (MousePresses(0, &x, &y) > 0) {
+      *column = x / 8 + 1;
+      *row = y / 8 + 1;
+      return CLICK;
+    }
+    ShowClock();
+  }
   return GetKey();
 }
 
@@ -73,10 +88,11 @@ static void ShowList(void) {
   for (int i = 0; i < entry_count; ++i) {
     char line[80];
     snprintf(line, sizeof line, "%2d  %-30.30s  %.20s", i + 1, entries[i].name, entries[i].number);
-    ColorMsg(3, 3 + i, LIST_ATTR, line);
+    ColorMsg(3, FIRST_ENTRY_ROW + i, LIST_ATTR, line);
   }
+  if (chosen < entry_count) FillRowAttr(2, FIRST_ENTRY_ROW + chosen, 60, CHOSEN_ATTR);
   FillRowAttr(1, 25, 80, 0x70);
-  ColorMsg(2, 25, 0x70, "A Add   D Delete   Q Quit");
+  ColorMsg(2, 25, 0x70, "A Add   D Delete   Q Quit   Click to choose");
   ShowClock();
 }
 
@@ -118,28 +134,51 @@ static void Add(void) {
   ColorMsg(12, 12, BOX_ATTR, "Number:");
   if (EditField(11, 21, NAME_LENGTH, entry.name) &&
       EditField(12, 21, NUMBER_LENGTH, entry.number) && entry.name[0] != '\0') {
+    chosen = entry_count; /* the entry just added is the one chosen */
     entries[entry_count++] = entry;
   }
   CloseBox(10, 9, 69, 14, under);
 }
 
+/* Asks before deleting the chosen entry: Y or a click on Yes deletes it, N, Esc or No keeps it. */
 static void Delete(void) {
-  static char under[2 * 40 * 5];
-  uint16_t key;
+  static char under[2 * 40 * 6];
+  char question[40];
+  int answer = -1;
   if (entry_count == 0) return;
-  OpenBox(20, 10, 59, 14, under, " Delete ");
-  ColorMsg(22, 12, BOX_ATTR, "Delete the last entry? (Y/N)");
-  key = WaitKey();
-  CloseBox(20, 10, 59, 14, under);
-  if (key == ZENTREL_KEY_OF_CHAR('y') || key == ZENTREL_KEY_OF_CHAR('Y')) --entry_count;
+  OpenBox(20, 9, 59, 14, under, " Delete ");
+  snprintf(question, sizeof question, "Delete %.24s?", entries[chosen].name);
+  ColorMsg(22, 11, BOX_ATTR, question);
+  ColorMsg(28, 13, FIELD_ATTR, "[ Yes ]");
+  ColorMsg(45, 13, FIELD_ATTR, "[ No ]");
+  while (answer < 0) {
+    uint16_t column = 0, row = 0;
+    const uint16_t key = WaitInput(&column, &row);
+    if (key == CLICK && row == 13 && column >= 28 && column <= 34) answer = 1;
+    if (key == CLICK && row == 13 && column >= 45 && column <= 50) answer = 0;
+    if (key == ZENTREL_KEY_OF_CHAR('y') || key == ZENTREL_KEY_OF_CHAR('Y')) answer = 1;
+    if (key == ZENTREL_KEY_OF_CHAR('n') || key == ZENTREL_KEY_OF_CHAR('N')) answer = 0;
+    if (key == ZENTREL_KEY_ESC || key == ZENTREL_KEY_END_OF_INPUT) answer = 0;
+  }
+  CloseBox(20, 9, 59, 14, under);
+  if (answer == 1) {
+    memmove(&entries[chosen], &entries[chosen + 1], (entry_count - chosen - 1) * sizeof entries[0]);
+    --entry_count;
+    if (chosen == entry_count && chosen > 0) --chosen;
+  }
 }
 
 static void Run(void) {
   ResetVideoState();
+  if (MouseReset() > 0) MouseShow();
+  chosen = entry_count > 0 ? entry_count - 1 : 0;
   for (;;) {
-    uint16_t key;
+    uint16_t key, column = 0, row = 0;
     ShowList();
-    key = WaitKey();
+    key = WaitInput(&column, &row);
+    if (key == CLICK && row >= FIRST_ENTRY_ROW && row < FIRST_ENTRY_ROW + entry_count) {
+      chosen = row - FIRST_ENTRY_ROW;
+    }
     if (key == ZENTREL_KEY_END_OF_INPUT || key == ZENTREL_KEY_OF_CHAR('q') ||
         key == ZENTREL_KEY_OF_CHAR('Q')) {
       return;

@@ -57,8 +57,8 @@ static void AtKeyWait(void* context) {
   (void)context;
   if (screen_count == MAX_SCREENS) return;
   ZentrelSnapshot(ZENTREL_SNAPSHOT_TEXT, screens[screen_count], SCREEN_SIZE);
-  Row(screens[screen_count], 12, line, sizeof line);
-  if (strstr(line, "Delete the last entry?") != NULL && FindScreen(0, 12, "Delete") < 0) {
+  Row(screens[screen_count], 11, line, sizeof line);
+  if (strstr(line, "Delete Grace Hopper?") != NULL && FindScreen(0, 11, "Delete") < 0) {
     ZentrelFlushKeys();
     ZentrelQueueKey(ZENTREL_KEY_OF_CHAR('y'));
     ZentrelQueueKey(ZENTREL_KEY_OF_CHAR('q'));
@@ -107,8 +107,9 @@ int main(void) {
     Expect(strstr(line, "Name:") == NULL, "the screen under the pop-up comes back");
   }
 
-  /* The Delete pop-up took the answer queued at its key wait, not the keys dropped. */
-  asked = FindScreen(0, 12, "Delete the last entry? (Y/N)");
+  /* The Delete pop-up, asking about the entry just added, took the answer queued at its key
+     wait, not the keys dropped. */
+  asked = FindScreen(0, 11, "Delete Grace Hopper?");
   Expect(asked >= 0, "the Delete pop-up asks");
   Expect(entry_count == 1, "the keys dropped at the pop-up were not read");
   Row(screens[screen_count - 1], 4, line, sizeof line);

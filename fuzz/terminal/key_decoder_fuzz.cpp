@@ -2,13 +2,14 @@
 // sequences or told the terminal speaks modifyOtherKeys. The input's first byte picks the
 // terminal, the protocol and the way the rest is read:
 // - raw: any bytes, fed in chunks of any size. Every key that comes out is a valid BIOS pair,
-//   the keys do not depend on where the reads split the bytes, and a flush at the end leaves
-//   nothing waiting.
+//   the keys and mouse reports do not depend on where the reads split the bytes, and a flush at the
+//   end leaves nothing waiting.
 // - keys: a sequence of whole keys as terminals send them (the terminal's own key sequences,
 //   typed characters, UTF-8 characters, Alt with a character, lone Esc, Esc before a key's own
 //   sequence (as tmux sends Alt with a key it has no report for), control sequences of
 //   any parameters, key reports of the kitty protocol and of modifyOtherKeys with any code and
-//   modifiers, and the terminal's answers to the queries at start, which give no key). Decoded
+//   modifiers, the terminal's answers to the queries at start and mouse reports of both forms,
+//   whole or garbled, which give no key). Decoded
 //   together, split anywhere, they give exactly the keys each gives
 //   alone: no byte that belongs to a key is lost or taken into its neighbour. A key that leaves
 //   the decoder waiting on its own (Esc) is followed by the pause that ends the wait.
@@ -48,6 +49,14 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys) {
     keys.push_back(*key);
   }
   while (decoder.NextSignal()) {
+  }
+}
+
+// The places of the mouse reports that came out.
+void DrainMouse(KeyDecoder& decoder, std::vector<std::pair<int, int>>& reports) {
+  while (const auto report = decoder.NextMouse()) {
+    Require(report->row >= 0 && report->column >= 0 && report->buttons <= 7);
+    reports.emplace_back(report->row, report->column);
   }
 }
 
@@ -113,6 +122,16 @@ std::string KeyBytes(Input& in, const zentrel::fuzz::Terminal& terminal) {
         bytes += key == terminal.keys.end() ? "\x1b" : key->second;
       }
       break;
+    case 5:  // a mouse report: SGR with any parameters, or the old form's three bytes
+      if (kind & 0x80) {
+        bytes = "\x1b[M";
+        for (int i = 0; i < 3; ++i) bytes += static_cast<char>(in.Byte());
+      } else {
+        bytes = "\x1b[<";
+        for (int i = 0; i < value % 12; ++i) bytes += "0123456789;;"[in.Byte() % 12];
+        bytes += value & 0x80 ? 'm' : 'M';
+      }
+      break;
     case 6: {  // a key report: kitty's CSI code;mods[:event] u or modifyOtherKeys' CSI 27;mods;code
                // ~
       const uint32_t codes[] = {
@@ -163,11 +182,13 @@ void FeedInChunks(KeyDecoder& decoder, Input& in, std::string_view bytes,
   }
 }
 
-std::vector<KeyPair> Decoded(KeyDecoder& decoder, std::string_view bytes) {
+std::vector<KeyPair> Decoded(KeyDecoder& decoder, std::string_view bytes,
+                             std::vector<std::pair<int, int>>& reports) {
   std::vector<KeyPair> keys;
   decoder.Feed(bytes);
   decoder.Flush();
   Drain(decoder, keys);
+  DrainMouse(decoder, reports);
   Require(!decoder.Pending());
   return keys;
 }
@@ -186,28 +207,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((choice & 1) == 0) {
     // The chunk sizes come from the same bytes, read a second time.
     const std::string raw(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::vector<KeyPair> whole = Decoded(decoder, raw);
+    std::vector<std::pair<int, int>> whole_reports, split_reports;
+    const std::vector<KeyPair> whole = Decoded(decoder, raw, whole_reports);
     std::vector<KeyPair> split;
     FeedInChunks(decoder, in, raw, split);
     decoder.Flush();
     Drain(decoder, split);
+    DrainMouse(decoder, split_reports);
     Require(!decoder.Pending());
     Require(Same(split, whole));
+    Require(split_reports == whole_reports);
     return 0;
   }
 
   // Each key alone first, on the empty decoder; then all of them as one stream, with a pause
   // after each key that waits on its own.
   std::vector<KeyPair> expected, got;
+  std::vector<std::pair<int, int>> expected_reports, got_reports;
   std::string stream;
   std::vector<size_t> pauses;
   for (int i = 0; i < 64 && !in.empty(); ++i) {
     const std::string key = KeyBytes(in, terminals[which]);
     if (key.empty()) continue;
+    const size_t before = expected.size();
     decoder.Feed(key);
     const bool waits = decoder.Pending();
     decoder.Flush();
     Drain(decoder, expected);
+    DrainMouse(decoder, expected_reports);
+    if (key.starts_with("\x1b[<") || key.starts_with("\x1b[M")) Require(expected.size() == before);
     stream += key;
     if (waits) pauses.push_back(stream.size());
   }
@@ -219,7 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain(decoder, got);
     start = pause;
   }
+  DrainMouse(decoder, got_reports);
   Require(!decoder.Pending());
   Require(Same(got, expected));
+  Require(got_reports == expected_reports);
   return 0;
 }

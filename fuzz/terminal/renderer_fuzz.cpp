@@ -3,10 +3,12 @@
 //
 // The input picks an installed terminal type and what it lacks (relative moves, automatic
 // margins, the late wrap, colours), then a run of steps: cells, the column count, the adapter,
-// the border colour, the cursor and the terminal's size change, and each step draws. Whenever the
+// the border colour, the cursor, the mouse pointer and its masks and the terminal's size change,
+// and each step draws. Whenever the
 // page fits, the terminal then shows the cursor where the PC has it (or hidden), the border blank
 // and alike all round, and in the rows the step changed, and in all rows at the end, every cell's
-// glyph (a blank where the attribute hides it, or where it blinks and the blink is dark), each
+// glyph (a blank where the attribute hides it, or where it blinks and the blink is dark; the
+// pointer's cell as its masks make it, and no other cell touched by it), each
 // cell in the colours and effects its attribute stands for (never the terminal's own blink), and
 // cells of one attribute alike. Whatever the size, the terminal never
 // scrolls and no move leaves it.
@@ -89,7 +91,14 @@ class Check {
     const int scale = detail::CellWidth(screen_.columns);
     for (int row = first; row <= last; ++row) {
       for (int column = 0; column < screen_.columns; ++column) {
-        const uint8_t* cell = &screen_.cells[(row * screen_.columns + column) * 2];
+        const uint8_t* memory = &screen_.cells[(row * screen_.columns + column) * 2];
+        uint8_t cell[2] = {memory[0], memory[1]};
+        if (row == screen_.pointer_row && column == screen_.pointer_column) {
+          const uint16_t word = ((cell[1] << 8 | cell[0]) & screen_.pointer_screen_mask) ^
+                                screen_.pointer_cursor_mask;
+          cell[0] = static_cast<uint8_t>(word);
+          cell[1] = static_cast<uint8_t>(word >> 8);
+        }
         const detail::CellLook look = detail::LookOf(screen_.adapter, cell[1]);
         const bool dark = look.blink && !screen_.blink_lit;
         const uint8_t character = look.invisible || dark ? 0x20 : cell[0];
@@ -240,16 +249,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (what % 32) {
       case 28:
         screen.columns = screen.columns == 80 ? 40 : 80;
+        screen.pointer_row = -1;  // the driver's cells change with the mode
         break;
       case 29:
         screen.adapter = screen.adapter == AdapterKind::kColour ? AdapterKind::kMonochrome
                                                                 : AdapterKind::kColour;
         screen.border = in.Byte();
         break;
+      case 27:  // the mouse pointer moves, or hides, and may take other masks
+        screen.pointer_row = in.Byte() % (kRows + 1) - 1;
+        screen.pointer_column = in.Byte() % screen.columns;
+        if (what & 0x80) {
+          screen.pointer_screen_mask = in.Word();
+          screen.pointer_cursor_mask = in.Word();
+        }
+        first_row = 0;
+        last_row = kRows - 1;
+        break;
       case 24:
       case 25:
       case 26:
-      case 27:
         screen.cursor_row = in.Byte() % 28;
         screen.cursor_column = in.Byte() % 84;
         screen.cursor_start = in.Byte();

@@ -336,6 +336,17 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     ByteView VideoMemory() override { return {memory.data(), memory.size()}; }
     void NoteVideoWork(const VideoWork& work) override { notes.push_back(work); }
     void DelayLoop(uint32_t) override {}
+    uint16_t ResetMouse() override { return 0; }
+    void ShowMousePointer() override {}
+    void HideMousePointer() override {}
+    MouseStatus ReadMouse() override { return {}; }
+    void MoveMouse(MousePosition) override {}
+    MouseClicks TakeMousePresses(uint16_t) override { return {}; }
+    MouseClicks TakeMouseReleases(uint16_t) override { return {}; }
+    void LimitMouseX(uint16_t, uint16_t) override {}
+    void LimitMouseY(uint16_t, uint16_t) override {}
+    void SetTextPointer(uint16_t, uint16_t) override {}
+    bool StoreMouseChange(MouseChange) override { return false; }
     std::vector<uint8_t> memory = std::vector<uint8_t>(kVideoMemorySize);
     std::vector<VideoWork> notes;
   } own_pc;

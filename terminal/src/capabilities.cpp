@@ -56,6 +56,7 @@ std::optional<Capabilities> LoadCapabilities(int fd, const char* term_type) {
   caps.se = StringOf("Se");
   caps.smkx = StringOf("smkx");
   caps.rmkx = StringOf("rmkx");
+  caps.xm = StringOf("XM");
   caps.rmam = StringOf("rmam");
   caps.smam = StringOf("smam");
   caps.am = tigetflag("am") > 0;

@@ -42,6 +42,7 @@ struct Capabilities {
   std::string se;     // Se, an extension: the terminal's own cursor style back
   std::string smkx;   // the keypad sends what terminfo says it sends
   std::string rmkx;
+  std::string xm;  // XM, an extension: the mouse modes the terminal's entry switches on
   // Automatic margins off and on, for the bottom right cell.
   std::string rmam;
   std::string smam;

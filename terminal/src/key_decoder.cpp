@@ -40,7 +40,6 @@ uint32_t Field(const std::vector<std::vector<uint32_t>>& fields, size_t index, u
   return index < fields.size() ? fields[index][0] : fallback;
 }
 
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(const CapabilityLookup& lookup) {
@@ -78,6 +77,13 @@ std::optional<KeyPair> KeyDecoder::Next() {
 
 void KeyDecoder::SetSignalCharacters(const std::vector<SignalCharacter>& characters) {
   signal_characters_ = characters;
+}
+
+std::optional<MouseReport> KeyDecoder::NextMouse() {
+  if (mouse_reports_.empty()) return std::nullopt;
+  const MouseReport report = mouse_reports_.front();
+  mouse_reports_.pop_front();
+  return report;
 }
 
 std::optional<int> KeyDecoder::NextSignal() {
@@ -133,8 +139,18 @@ bool KeyDecoder::DecodeEscape(bool flushing) {
     return true;
   }
   const auto second = static_cast<uint8_t>(bytes_[1]);
+  if (bytes_.starts_with("\x1b[M")) {  // the old mouse report: three bytes of any value follow
+    if (bytes_.size() < 6 && !flushing) return false;
+    if (bytes_.size() >= 6) {
+      if (const auto report = mouse_.Legacy(std::string_view(bytes_).substr(3, 3))) {
+        mouse_reports_.push_back(*report);
+      }
+    }
+    bytes_.erase(0, 6);
+    return true;
+  }
   if (second == '[' && bytes_.size() > 2) {
-    if (DecodeControlSequence()) return true;
+    if (DecodeControlSequence(flushing)) return true;
     if (!flushing) return false;
   }
   if (second == 'P' && (bytes_.size() == 2 || bytes_[2] == '>')) {
@@ -178,7 +194,7 @@ bool KeyDecoder::TakeAltPrefix(std::string_view key) {
   return true;
 }
 
-bool KeyDecoder::DecodeControlSequence() {
+bool KeyDecoder::DecodeControlSequence(bool flushing) {
   // Parameters and intermediates (20h to 3Fh) up to a final byte (40h to 7Eh).
   size_t end = 2;
   while (end < bytes_.size() && end < 2 + kMaxControlSequence) {
@@ -198,13 +214,24 @@ bool KeyDecoder::DecodeControlSequence() {
     bytes_.erase(0, end);
     return true;
   }
+  // A mouse report cut short for good is dropped: none of it is typed.
+  if (flushing && bytes_[2] == '<') {
+    bytes_.erase(0, end);
+    return true;
+  }
   return false;
 }
 
 void KeyDecoder::TakeControlSequence(std::string_view parameters, char final) {
   // Answers carry a private marker first; no key does.
   if (!parameters.empty() && parameters[0] >= 0x3C) {
-    TakeAnswer(parameters[0], parameters.substr(1), final);
+    if (parameters[0] == '<') {
+      if (const auto report = mouse_.Sgr(parameters.substr(1), final)) {
+        mouse_reports_.push_back(*report);
+      }
+    } else {
+      TakeAnswer(parameters[0], parameters.substr(1), final);
+    }
   } else {
     TakeKey(parameters, final);
   }

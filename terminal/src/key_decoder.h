@@ -10,6 +10,9 @@
 // the modified-key sequences that mean nothing else. Ctrl-J is taken as Ctrl-Enter (the terminal
 // sends it for Ctrl-Enter, not for Enter), Ctrl-[ is Esc, Ctrl-I is Tab and Ctrl-M is Enter.
 //
+// Mouse reports are taken out and kept apart (NextMouse), never typed; a garbled or cut one is
+// dropped.
+//
 // The terminal's answers to the queries at start (kitty keyboard flags, its name and version,
 // device attributes) come in among the keys, in time or late: they are taken out and noted,
 // never typed.
@@ -31,6 +34,7 @@
 
 #include "key_forms.h"
 #include "keyboard_protocol.h"
+#include "mouse_report.h"
 
 namespace zentrel::terminal::detail {
 
@@ -68,6 +72,9 @@ class KeyDecoder {
   // is Alt and the letter).
   void Flush();
 
+  // The next mouse report, or nothing.
+  std::optional<MouseReport> NextMouse();
+
   // The signal characters of the terminal's modes; a character of 0 is none.
   void SetSignalCharacters(const std::vector<SignalCharacter>& characters);
   // The next signal that a key report stands for, or nothing.
@@ -81,12 +88,12 @@ class KeyDecoder {
   // Esc before `key`, the rest of bytes_: Alt with a keypad key's whole sequence, or Alt-Esc
   // where `key` is Esc alone; false where it is neither.
   bool TakeAltPrefix(std::string_view key);
-  // The control sequence (Esc [) at the start of bytes_: a key, an answer or nothing; false to
-  // wait for more.
-  bool DecodeControlSequence();
+  // The control sequence (Esc [) at the start of bytes_: a key, an answer, a mouse report or
+  // nothing; false to wait for more.
+  bool DecodeControlSequence(bool flushing);
   // A device control string (Esc P >), the version answer; false to wait for more.
   bool DecodeDeviceString(bool flushing);
-  // A whole control sequence: one of the kinds of report below, or nothing.
+  // A whole control sequence: a mouse report, one of the kinds of report below, or nothing.
   void TakeControlSequence(std::string_view parameters, char final);
   // An answer to the queries at start: `marker` the private marker that begins it.
   void TakeAnswer(char marker, std::string_view parameters, char final);
@@ -109,6 +116,8 @@ class KeyDecoder {
   std::deque<KeyPair> keys_;
   std::deque<int> signals_;
   TerminalAnswers answers_;
+  MouseReportReader mouse_;
+  std::deque<MouseReport> mouse_reports_;
 };
 
 }  // namespace zentrel::terminal::detail

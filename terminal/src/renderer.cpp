@@ -36,7 +36,9 @@ bool AlikeBesideCells(const ShownScreen& a, const ShownScreen& b) {
   return a.adapter == b.adapter && a.columns == b.columns && a.border == b.border &&
          a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
          a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
-         a.blink_lit == b.blink_lit;
+         a.blink_lit == b.blink_lit && a.pointer_row == b.pointer_row &&
+         a.pointer_column == b.pointer_column && a.pointer_screen_mask == b.pointer_screen_mask &&
+         a.pointer_cursor_mask == b.pointer_cursor_mask;
 }
 
 }  // namespace
@@ -52,6 +54,16 @@ ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
   screen.cursor_column = place.column;
   screen.cursor_start = pc.cursor_start_line();
   screen.cursor_end = pc.cursor_end_line();
+  const zentrel::vpc::MouseDriver& mouse = pc.mouse();
+  const zentrel::MousePosition at = mouse.Status().position;
+  const int pointer_column = at.x / zentrel::vpc::MouseDriver::CellWidthIn(pc.mode_info().columns);
+  const int pointer_row = at.y / zentrel::vpc::MouseDriver::kCellHeight;
+  if (mouse.counter == 0 && pointer_row < kRows && pointer_column < screen.columns) {
+    screen.pointer_row = pointer_row;
+    screen.pointer_column = pointer_column;
+    screen.pointer_screen_mask = mouse.screen_mask();
+    screen.pointer_cursor_mask = mouse.cursor_mask();
+  }
   return screen;
 }
 
@@ -86,8 +98,18 @@ Renderer::Viewport Renderer::Follow(const ShownScreen& screen, TerminalSize size
 }
 
 std::span<const uint8_t> Renderer::SeenCells(const ShownScreen& screen) {
-  if (screen.blink_lit) return screen.cells;
+  if (screen.blink_lit && screen.pointer_row < 0) return screen.cells;
   seen_.assign(screen.cells.begin(), screen.cells.end());
+  // The pointer first: its cell then blinks as its attribute says, as on the PC.
+  if (screen.pointer_row >= 0) {
+    uint8_t* cell =
+        seen_.data() + (screen.pointer_row * screen.columns + screen.pointer_column) * 2;
+    cell[0] =
+        static_cast<uint8_t>((cell[0] & screen.pointer_screen_mask) ^ screen.pointer_cursor_mask);
+    cell[1] = static_cast<uint8_t>(
+        ((cell[1] & (screen.pointer_screen_mask >> 8)) ^ (screen.pointer_cursor_mask >> 8)));
+  }
+  if (screen.blink_lit) return seen_;
   for (size_t at = 0; at < seen_.size(); at += 2) {
     if ((seen_[at + 1] & 0x80) != 0) seen_[at] = ' ';
   }
@@ -293,6 +315,12 @@ int Renderer::RowsInUse(const ShownScreen& screen) const {
     }
   }
   return 0;
+}
+
+std::optional<std::pair<int, int>> Renderer::PageCellAt(int row, int column) const {
+  if (!valid_ || too_small_) return std::nullopt;
+  return std::pair{view_.top + std::clamp(row, 0, view_.rows - 1),
+                   view_.left + std::clamp(column / CellWidth(columns_), 0, view_.cells - 1)};
 }
 
 void Renderer::DrawTooSmall(TerminalSize size) {

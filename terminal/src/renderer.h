@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "display.h"
@@ -29,6 +31,12 @@ struct ShownScreen {
   // Characters with attribute bit 7 show (the first 16 frames of every 32) or are hidden in
   // their colours.
   bool blink_lit = true;
+  // The mouse pointer's cell, drawn as (cell AND screen mask) XOR cursor mask over the page, the
+  // cell a word with the attribute high; a row of -1 while the pointer is hidden.
+  int pointer_row = -1;
+  int pointer_column = -1;
+  uint16_t pointer_screen_mask = 0xFFFF;
+  uint16_t pointer_cursor_mask = 0;
 };
 
 // Whether blinking characters show in `frame` of the adapter's refresh: they blink every 16.
@@ -72,6 +80,10 @@ class Renderer {
   // Terminal rows from the top to the last one that shows something (a glyph, a background
   // other than black, a marker), as of the last Draw of `screen`; 0 when all are blank.
   int RowsInUse(const ShownScreen& screen) const;
+
+  // The page's cell (row, column) that terminal cell `row`, `column` shows, as of the last Draw;
+  // beside or below the page, the nearest one in view. Nothing while no page is shown.
+  std::optional<std::pair<int, int>> PageCellAt(int row, int column) const;
 
  private:
   // The part of the page on the terminal: page rows top.. and cells left.., rows × cells of them.

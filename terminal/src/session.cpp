@@ -45,6 +45,8 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
         paced_(!options.fast),
         frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
         frame_(detail::DurationOf(frame_cycles_)) {
+    // Terminals that take control sequences report three buttons, once asked to.
+    pc_->set_mouse_buttons(display_->speaks_ecma48() ? 3 : 0);
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
     pc_->set_time_source([this] { return zentrel::vpc::HostTimeOfDay(drawing_); });
     if (display_->speaks_ecma48()) {
@@ -102,7 +104,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
       if (ahead > frame_ / 2) Sleep(ahead);
     }
-    if (Clock::now() - last_draw_ >= frame_) Draw();
+    if (Clock::now() - last_draw_ >= frame_) {
+      // The pointer follows the mouse during work too, as the driver's interrupt has it.
+      while (mouse_taken_ && input_.MouseNow()) MouseMoved();
+      Draw();
+    }
+  }
+
+  // From the first reset on the terminal reports the mouse; until then its own selection works.
+  void MouseReset() override {
+    if (input_ended_ || left_ || !display_->speaks_ecma48()) return;
+    display_->TakeMouse();
+    mouse_taken_ = true;
   }
 
   void Tone(bool on, uint16_t /*divisor*/) override {
@@ -120,6 +133,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       switch (event) {
         case TtyInput::Event::kKey:
           return key;
+        case TtyInput::Event::kMouse:
+          MouseMoved();
+          Draw();
+          break;
         case TtyInput::Event::kWake:
           HandleSignals();
           break;
@@ -150,6 +167,10 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
       case TtyInput::Event::kKey:
         key_since_draw_ = true;
         return {key, false};
+      case TtyInput::Event::kMouse:
+        MouseMoved();
+        Draw();
+        break;
       case TtyInput::Event::kWake:
         HandleSignals();
         break;
@@ -172,6 +193,18 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     }
     if (SignalWatch::Any()) HandleSignals();
     input_ended_ = true;
+  }
+
+  // The mouse as the terminal reported it, on the page cell it points at.
+  void MouseMoved() {
+    const detail::MouseReport& report = input_.mouse();
+    const auto cell = renderer_.PageCellAt(report.row, report.column);
+    if (!cell) return;
+    using zentrel::vpc::MouseDriver;
+    const uint16_t x =
+        static_cast<uint16_t>(cell->second * MouseDriver::CellWidthIn(pc_->mode_info().columns));
+    const uint16_t y = static_cast<uint16_t>(cell->first * MouseDriver::kCellHeight);
+    pc_->MouseMoved({{x, y}, report.buttons});
   }
 
   // Waits for `time`, or less when a signal comes.
@@ -267,6 +300,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   Clock::time_point started_{};
   Clock::time_point last_draw_{};
   bool key_since_draw_ = false;  // a keyboard check found a key after the last draw
+  bool mouse_taken_ = false;     // the terminal reports the mouse
   std::chrono::nanoseconds drawing_{};
 };
 

@@ -63,7 +63,7 @@ std::string TerminfoDisplay::SizeGivenBack() const {
 }
 
 std::string TerminfoDisplay::RestoreBytes() const {
-  return SizeGivenBack() + writer_.RestoreBytes() + keyboard_leave_;
+  return SizeGivenBack() + writer_.RestoreBytes() + keyboard_leave_ + mouse_.leave;
 }
 
 void TerminfoDisplay::ArmRestore() {
@@ -92,6 +92,13 @@ void TerminfoDisplay::UseKeyboardMode(const std::string& enter, const std::strin
   if (armed_) ArmRestore();
 }
 
+void TerminfoDisplay::TakeMouse() {
+  if (!mouse_.enter.empty()) return;
+  mouse_ = MouseModesFor(caps_.xm);
+  writer_.Append(mouse_.enter);
+  if (armed_) ArmRestore();
+}
+
 void TerminfoDisplay::Resize() {
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -112,7 +119,7 @@ void TerminfoDisplay::Suspend() {
   size_given_back_ = SizeIsOurs();
   writer_.Append(SizeGivenBack());
   writer_.Leave(size_.rows - 1);
-  writer_.Append(keyboard_leave_);
+  writer_.Append(keyboard_leave_ + mouse_.leave);
   keyboard_taken_ = false;
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
@@ -129,6 +136,7 @@ void TerminfoDisplay::Resume() {
   keyboard_taken_ = true;
   if (size_given_back_) writer_.Append(SizeRequest(*size_asked_));
   size_given_back_ = false;
+  writer_.Append(mouse_.enter);
 }
 
 void TerminfoDisplay::RequestSize(TerminalSize size) {
@@ -147,6 +155,7 @@ void TerminfoDisplay::Leave(int row) {
   writer_.Leave(row);
   if (keyboard_taken_) writer_.Append(keyboard_leave_);
   keyboard_taken_ = false;
+  writer_.Append(mouse_.leave);
   Send();
   tcsetattr(fd_, TCSANOW, &shell_modes_);
   taken_ = false;

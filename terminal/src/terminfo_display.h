@@ -10,6 +10,7 @@
 
 #include "capabilities.h"
 #include "display.h"
+#include "mouse_report.h"
 #include "output_writer.h"
 
 namespace zentrel::terminal::detail {
@@ -39,6 +40,10 @@ class TerminfoDisplay final : public Display {
   // The keyboard mode the terminal was asked for: `enter` goes out with the next flush and after
   // every stop, `leave` on every way out and before a stop, in the last-resort restore too.
   void UseKeyboardMode(const std::string& enter, const std::string& leave);
+  // Asks for mouse reports from the next flush on, as the keyboard mode is asked for: again after
+  // every stop, switched off on every way out and by the emergency restore too. Only once.
+  void TakeMouse();
+  int fd() const { return fd_; }
 
   // Takes the terminal: the last-resort restore armed with what gives it back, the program's
   // modes (ProgramModesOf), the keypad on, and a clear screen with the first Flush. The alternate
@@ -99,6 +104,7 @@ class TerminfoDisplay final : public Display {
   std::string keyboard_enter_;
   std::string keyboard_leave_;
   bool keyboard_taken_ = false;  // keyboard_enter_ sent and not left since
+  MouseModes mouse_;             // empty until TakeMouse
   bool taken_ = false;
   bool left_ = false;
   bool armed_ = false;  // the last-resort restore is ours to disarm

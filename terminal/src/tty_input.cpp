@@ -62,12 +62,26 @@ bool TtyInput::ReadSome() {
   }
 }
 
+bool TtyInput::MouseNow() {
+  if (TookMouse()) return true;
+  pollfd ready = {fd_, POLLIN, 0};
+  if (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) ReadSome();
+  return TookMouse();
+}
+
+bool TtyInput::TookMouse() {
+  const std::optional<MouseReport> report = decoder_.NextMouse();
+  if (report) mouse_ = *report;
+  return report.has_value();
+}
+
 int TtyInput::EscapeWaitMs() const { return decoder_.PendingIsWhole() ? 0 : kEscapeWaitMs; }
 
 TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
   for (;;) {
+    if (TookMouse()) return Event::kMouse;
     if (const std::optional<KeyPair> next = decoder_.Next()) {
       key = *next;
       return Event::kKey;
@@ -99,6 +113,7 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
 }
 
 TtyInput::Event TtyInput::Poll(int wake_fd, KeyPair& key) {
+  if (TookMouse()) return Event::kMouse;
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;
     return Event::kKey;
@@ -115,6 +130,7 @@ TtyInput::Event TtyInput::Poll(int wake_fd, KeyPair& key) {
   // Bytes that may start a longer sequence count as typed once no more came in time.
   const auto waited = std::chrono::steady_clock::now() - last_read_;
   if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+  if (TookMouse()) return Event::kMouse;
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;
     return Event::kKey;

@@ -26,7 +26,7 @@ class TtyInput {
   // keys in a loop takes little of a core.
   static constexpr int kPollRestMs = 10;
 
-  enum class Event { kKey, kWake, kEnd, kNone };
+  enum class Event { kKey, kMouse, kWake, kEnd, kNone };
 
   // Pre: `fd` is the terminal, open for reading and writing, and outlives this object. `modes`
   // are the program's: their signal characters, reported as keys by a key protocol, raise the
@@ -49,14 +49,22 @@ class TtyInput {
   // Wait without the waiting: a key typed by now (stored in `key`), a wake-up, the end, or, after
   // resting at most kPollRestMs, none.
   Event Poll(int wake_fd, KeyPair& key);
+  // The mouse report of the last kMouse; reports come before the keys read with them.
+  const MouseReport& mouse() const { return mouse_; }
+  // Reads what the terminal has sent by now, without waiting, and takes the next mouse report
+  // into mouse(); false when there is none. Keys read stay for the next Wait or Poll.
+  bool MouseNow();
 
  private:
   // Reads what has come; false once the terminal has gone.
   bool ReadSome();
   int EscapeWaitMs() const;
+  // Takes the next mouse report into mouse_; false when none waits.
+  bool TookMouse();
 
   int fd_;
   KeyDecoder decoder_;
+  MouseReport mouse_{};
   std::chrono::steady_clock::time_point last_read_{};  // when bytes last came
 };
 

@@ -1,5 +1,7 @@
 // A tiny program on the front end for the real-terminal test: it writes straight into video
-// memory, shows each key's BIOS pair, and on 'w' works for a while without waiting for keys.
+// memory, shows each key's BIOS pair, and on 'w' works for a while without waiting for keys. On
+// 'm' it resets the mouse driver and shows the pointer; every key then shows the mouse's state.
+#include <zentrel/screenlib/mouse.h>
 #include <zentrel/terminal/terminal.h>
 
 #include <chrono>
@@ -36,13 +38,27 @@ int main() {
     Write(pc, 0, 0, "\xC9\xCD\xCD\xBB demo \x01", 0x1F);
     Write(pc, 1, 0, "press keys; q quits", 0x07);
     pc.SetCursorPlace(0, {3, 0});
-    for (;;) {
+    bool mouse = false;  // the mouse driver was reset: each key shows its state
+    for (unsigned keys = 1;; ++keys) {
       const zentrel::KeyPair key = pc.WaitForKey();
       char text[32];
-      std::snprintf(text, sizeof text, "key %02X%02X", key.scan, key.character);
+      std::snprintf(text, sizeof text, "key %02X%02X #%u ", key.scan, key.character, keys % 1000);
       Write(pc, 2, 0, text, 0x07);
       if (key.character == 'q') return;
       if (key.character == 'w') Work(pc);
+      if (key.character == 'm') {
+        mouse = true;
+        std::snprintf(text, sizeof text, "buttons %u", MouseReset());
+        Write(pc, 5, 0, text, 0x07);
+        MouseShow();
+      }
+      if (!mouse) continue;
+      uint16_t x = 0, y = 0;
+      const unsigned buttons = MouseState(&x, &y);
+      const unsigned presses = MousePresses(0, nullptr, nullptr);
+      char state[64];
+      std::snprintf(state, sizeof state, "mouse %u,%u held %u left %u    ", x, y, buttons, presses);
+      Write(pc, 6, 0, state, 0x07);
     }
   });
 }

@@ -284,6 +284,68 @@ TEST_F(RendererTest, FortyColumnCellsTakeTwoTerminalColumnsAndLinesRunOn) {
   EXPECT_EQ(display_.Row(24)[0], U'◄');
 }
 
+TEST_F(RendererTest, TheMousePointerIsDrawnThroughItsMasksOverThePage) {
+  Poke(12, 40, 'A', 0x9E);  // blinking yellow on blue
+  pc_.ResetMouse();         // centred: column 40, row 12; hidden
+  Draw();
+  EXPECT_EQ(display_.LookAt(12, 40).background, 1);
+  pc_.ShowMousePointer();
+  Draw();
+  // (9E41h AND 77FFh) XOR 7700h: the character stays, the colours invert, no blink.
+  EXPECT_EQ(display_.Row(12)[40], U'A');
+  EXPECT_EQ(display_.LookAt(12, 40).background, 6);
+  EXPECT_EQ(display_.LookAt(12, 40).foreground, 1);
+  EXPECT_FALSE(display_.LookAt(12, 40).blink);
+  EXPECT_EQ(pc_.ShownCells()[(12 * 80 + 40) * 2 + 1], 0x9E) << "video memory is left alone";
+
+  pc_.MouseMoved({{8, 16}, 0});  // column 1, row 2
+  Draw();
+  EXPECT_EQ(display_.LookAt(12, 40).background, 1) << "no trace where it was";
+  EXPECT_EQ(display_.LookAt(2, 1).background, 7);
+  pc_.SetTextPointer(0x0000, 0x4F18);
+  Draw();
+  EXPECT_EQ(display_.Row(2)[1], U'↑');
+  EXPECT_EQ(display_.LookAt(2, 1).background, 4);
+  pc_.HideMousePointer();
+  Draw();
+  EXPECT_EQ(display_.Row(2)[1], U' ');
+
+  pc_.ShowMousePointer();  // 40 columns: a pointer of two terminal columns
+  pc_.SetVideoMode(1);
+  pc_.MouseMoved({{624, 192}, 0});
+  Draw();
+  EXPECT_EQ(display_.LookAt(24, 78).background, 4);
+  EXPECT_EQ(display_.LookAt(24, 79).background, 4);
+}
+
+TEST_F(RendererTest, TerminalCellsLeadToThePageCellsTheyShow) {
+  struct Case {
+    TerminalSize terminal;
+    uint8_t mode;
+    int cursor_row;
+    int row, column;
+    std::pair<int, int> cell;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{25, 80}, 3, 0, 3, 10, {3, 10}, "cell for cell"},
+      {{30, 100}, 3, 0, 28, 95, {24, 79}, "on the border: the nearest cell"},
+      {{25, 80}, 1, 0, 2, 21, {2, 10}, "40 columns: two terminal columns a cell"},
+      {{25, 80}, 1, 0, 2, 79, {2, 39}, "40 columns: the last"},
+      {{24, 80}, 3, 24, 0, 0, {1, 0}, "a smaller terminal shows the page from row 1"},
+  };
+  for (const Case& c : cases) {
+    display_.SetSize(c.terminal);
+    pc_.SetVideoMode(c.mode);
+    pc_.SetCursorPlace(0, {static_cast<uint8_t>(c.cursor_row), 0});
+    Draw();
+    EXPECT_EQ(renderer_.PageCellAt(c.row, c.column), c.cell) << c.what;
+  }
+  display_.SetSize({9, 80});
+  Draw();
+  EXPECT_EQ(renderer_.PageCellAt(0, 0), std::nullopt) << "no page while it is too small";
+}
+
 TEST_F(RendererTest, RowsInUseEndAtTheLastGlyphOrLitBackground) {
   auto rows_in_use = [this] {
     Draw();

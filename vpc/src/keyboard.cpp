@@ -50,7 +50,31 @@ KeyPair Keyboard::Wait() {
   }
   const KeyPair key = fifo_.front();
   fifo_.pop_front();
+  ++read_;
+  RunActionsDue();
   return key;
+}
+
+void Keyboard::Flush() {
+  read_ += fifo_.size();
+  fifo_.clear();
+  RunActionsDue();
+}
+
+void Keyboard::RunActionsDue() {
+  while (!after_keys_.empty() && after_keys_.front().first <= read_) {
+    const std::function<void()> action = std::move(after_keys_.front().second);
+    after_keys_.pop_front();
+    action();
+  }
+}
+
+void Keyboard::AfterWaitingKeys(std::function<void()> action) {
+  if (fifo_.empty()) {
+    action();
+  } else {
+    after_keys_.emplace_back(read_ + fifo_.size(), std::move(action));
+  }
 }
 
 }  // namespace zentrel::vpc

@@ -41,6 +41,28 @@ bool VirtualPc::StoreKey(zentrel::KeyPair key) {
   return true;
 }
 
+uint16_t VirtualPc::ResetMouse() {
+  Spend(ServiceCosts::kBiosCallCycles);
+  const uint16_t buttons = Mouse().Reset();
+  if (front_end_ != nullptr) front_end_->MouseReset();
+  return buttons;
+}
+
+bool VirtualPc::StoreMouseChange(zentrel::MouseChange change) {
+  if (mouse_.buttons() == 0) return false;
+  keyboard_.AfterWaitingKeys([this, change] { MouseMoved(change); });
+  return true;
+}
+
+MouseDriver& VirtualPc::Mouse() {
+  // Text modes keep the pointer to whole cells of 640 / columns x 8; graphics modes to pixels,
+  // 320 of them doubled in the 40-column ones.
+  const uint16_t width = MouseDriver::CellWidthIn(mode_.columns);
+  mouse_.set_cell(mode_.text ? MousePosition{width, MouseDriver::kCellHeight}
+                             : MousePosition{static_cast<uint16_t>(width / 8), 1});
+  return mouse_;
+}
+
 TimeOfDay VirtualPc::ReadTimeOfDay() {
   Spend(ServiceCosts::kDosTimeCycles);
   // The clock is read before the front end may draw, so a draw never lands inside a timed call.

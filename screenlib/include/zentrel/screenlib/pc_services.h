@@ -1,7 +1,8 @@
-// The PC services the screen library stands on: video BIOS, keyboard BIOS, DOS clock, I/O ports,
-// the interrupt flag and the text video memory. The library reaches the PC only through this
-// interface; the virtual PC (vpc) implements it, and a program may install its own
-// implementation with UsePcServices. An implementation writes these services and nothing else.
+// The PC services the screen library stands on: video BIOS, keyboard BIOS, DOS clock, mouse
+// driver, I/O ports, the interrupt flag, the CPU's delay loops and the text video memory. The
+// library reaches the PC only through this interface; the virtual PC (vpc) implements it, and a
+// program may install its own implementation with UsePcServices. An implementation writes these
+// services and nothing else.
 //
 // Rows and columns are 0-based bytes, as the BIOS takes them. The header is C++17: the library
 // is used from projects on any standard since.
@@ -45,6 +46,32 @@ struct TimeOfDay {
   uint8_t minutes;
   uint8_t seconds;
   uint8_t hundredths;
+};
+
+// Mouse driver, interrupt 33h: positions are in the driver's virtual screen, 640 x 200 in the text
+// modes, where a cell is 8 x 8 in 80 columns and 16 x 8 in 40.
+struct MousePosition {
+  uint16_t x;
+  uint16_t y;
+};
+
+// Function 03h: the buttons held (bit 0 left, bit 1 right, bit 2 middle) and where the mouse is.
+struct MouseStatus {
+  uint16_t buttons;
+  MousePosition position;
+};
+
+// Functions 05h and 06h: presses or releases of a button since the last ask, and where the last
+// one happened.
+struct MouseClicks {
+  uint16_t count;
+  MousePosition last;
+};
+
+// A change of the mouse's position and buttons, as the user makes it.
+struct MouseChange {
+  MousePosition position;
+  uint16_t buttons;
 };
 
 // Video memory starts at this segment; VideoMemory()[0] is B000:0000.
@@ -161,6 +188,28 @@ class PcServices {
   virtual void NoteVideoWork(const VideoWork& work) = 0;
   // The CPU has just run `passes` passes of an empty delay loop: on the PC, only time passes.
   virtual void DelayLoop(uint32_t passes) = 0;
+
+  // Mouse driver, interrupt 33h. A PC without a driver finds no mouse at its reset and does
+  // nothing for the others.
+  // Function 00h: the number of buttons, 0 without a mouse; the pointer hidden (counter -1) and
+  // centred, the limits the whole screen, the counts cleared, the text pointer's masks back.
+  virtual uint16_t ResetMouse() = 0;
+  virtual void ShowMousePointer() = 0;           // 01h: the counter up, to 0 at most (0 shows it)
+  virtual void HideMousePointer() = 0;           // 02h: the counter down
+  virtual MouseStatus ReadMouse() = 0;           // 03h
+  virtual void MoveMouse(MousePosition to) = 0;  // 04h, kept within the limits
+  // 05h / 06h for button 0 left, 1 right, 2 middle; the count starts again from 0.
+  virtual MouseClicks TakeMousePresses(uint16_t button) = 0;
+  virtual MouseClicks TakeMouseReleases(uint16_t button) = 0;
+  // 07h / 08h: the range the mouse moves in, the ends in either order.
+  virtual void LimitMouseX(uint16_t min, uint16_t max) = 0;
+  virtual void LimitMouseY(uint16_t min, uint16_t max) = 0;
+  // 0Ah, software pointer: the pointer's cell shows (cell AND screen_mask) XOR cursor_mask, the
+  // cell as a word with the attribute in its high byte.
+  virtual void SetTextPointer(uint16_t screen_mask, uint16_t cursor_mask) = 0;
+  // For tests: `change` happens once every key waiting now has been read; false when the PC
+  // takes no such changes.
+  virtual bool StoreMouseChange(MouseChange change) = 0;
 };
 
 // The services the library uses. Until UsePcServices is called these are DefaultPcServices().

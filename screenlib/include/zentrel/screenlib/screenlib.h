@@ -10,6 +10,7 @@
 #include <zentrel/screenlib/editor.h>
 #include <zentrel/screenlib/fill.h>
 #include <zentrel/screenlib/keyboard.h>
+#include <zentrel/screenlib/mouse.h>
 #include <zentrel/screenlib/save_restore.h>
 #include <zentrel/screenlib/scroll.h>
 #include <zentrel/screenlib/snapshot.h>

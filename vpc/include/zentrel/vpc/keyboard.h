@@ -64,8 +64,11 @@ class Keyboard {
     fifo_.push_back(key);
     ended_since_.reset();
   }
-  // Drops the keys that wait in the FIFO.
-  void Flush() { fifo_.clear(); }
+  // Drops the keys that wait in the FIFO; what was to happen behind them happens now.
+  void Flush();
+  // Runs `action` once every key waiting now has been read (at once when none waits), as a
+  // change the user made after typing them.
+  void AfterWaitingKeys(std::function<void()> action);
   bool empty() const { return fifo_.empty(); }
   // Interrupt 16h function 00h. Throws EndOfInput when the FIFO is empty and the source has ended.
   KeyPair Wait();
@@ -84,6 +87,8 @@ class Keyboard {
   // The end of input, told to the program: throws EndOfInput, or abandons a program that has
   // been told for too long.
   [[noreturn]] void Ended();
+  // Runs the actions whose keys have all been read.
+  void RunActionsDue();
 
   std::deque<KeyPair> fifo_;
   KeySource* source_ = nullptr;
@@ -91,6 +96,9 @@ class Keyboard {
   std::function<void()> on_abandoned_;
   // When the program was first told, since its last key, that input had ended.
   std::optional<std::chrono::steady_clock::time_point> ended_since_;
+  // Actions behind keys: each with the count of keys read (`read_`) at which it runs.
+  std::deque<std::pair<uint64_t, std::function<void()>>> after_keys_;
+  uint64_t read_ = 0;
 };
 
 }  // namespace zentrel::vpc

@@ -16,6 +16,7 @@
 #include <zentrel/vpc/adapter.h>
 #include <zentrel/vpc/crt_beam.h>
 #include <zentrel/vpc/keyboard.h>
+#include <zentrel/vpc/mouse_driver.h>
 #include <zentrel/vpc/pc_clock.h>
 #include <zentrel/vpc/speaker.h>
 
@@ -43,29 +44,8 @@ class FrontEnd {
   virtual void Activity() {}
   // The speaker's tone started (with its timer divisor) or stopped; once per tone.
   virtual void Tone(bool /*on*/, uint16_t /*divisor*/) {}
-};
-
-// The mouse driver's pointer counter: 0 shown, below 0 hidden; a real driver starts hidden.
-struct MouseDriver {
-  int counter = -1;
-  uint32_t hides = 0;
-  uint32_t shows = 0;
-  void Hide() {
-    --counter;
-    ++hides;
-  }
-  void Show() {
-    if (counter < 0) ++counter;
-    ++shows;
-  }
-  // `pairs` hides each followed by its show, in one step.
-  void HideAndShow(uint64_t pairs) {
-    // Each pair leaves a counter at or below 0 as it was; a counter above 0 drops to 0 at most.
-    if (counter > 0)
-      counter = static_cast<uint64_t>(counter) > pairs ? counter - static_cast<int>(pairs) : 0;
-    hides += static_cast<uint32_t>(pairs);
-    shows += static_cast<uint32_t>(pairs);
-  }
+  // The program reset the mouse driver: it uses the mouse.
+  virtual void MouseReset() {}
 };
 
 class VirtualPc final : public zentrel::PcServices {
@@ -86,6 +66,24 @@ class VirtualPc final : public zentrel::PcServices {
   // The front end hears of the look as of work, so that a program polling the keys is shown.
   bool KeyWaiting() override;
   bool StoreKey(zentrel::KeyPair key) override;
+  uint16_t ResetMouse() override;
+  void ShowMousePointer() override { mouse_.Show(); }
+  void HideMousePointer() override { mouse_.Hide(); }
+  zentrel::MouseStatus ReadMouse() override { return mouse_.Status(); }
+  void MoveMouse(zentrel::MousePosition to) override { Mouse().MoveTo(to); }
+  zentrel::MouseClicks TakeMousePresses(uint16_t button) override {
+    return mouse_.TakePresses(button);
+  }
+  zentrel::MouseClicks TakeMouseReleases(uint16_t button) override {
+    return mouse_.TakeReleases(button);
+  }
+  void LimitMouseX(uint16_t min, uint16_t max) override { Mouse().LimitX(min, max); }
+  void LimitMouseY(uint16_t min, uint16_t max) override { Mouse().LimitY(min, max); }
+  void SetTextPointer(uint16_t screen_mask, uint16_t cursor_mask) override {
+    mouse_.SetTextPointer(screen_mask, cursor_mask);
+  }
+  // The change comes in among the keys, once those stored before it have been read.
+  bool StoreMouseChange(zentrel::MouseChange change) override;
   TimeOfDay ReadTimeOfDay() override;
   uint8_t ReadPort(uint16_t port) override;
   void WritePort(uint16_t port, uint8_t value) override;
@@ -121,6 +119,10 @@ class VirtualPc final : public zentrel::PcServices {
   CrtBeam& beam() { return beam_; }
   const CrtBeam& beam() const { return beam_; }
   const MouseDriver& mouse() const { return mouse_; }
+  // The mouse attached has `buttons` buttons (2 unless told), 0 for none.
+  void set_mouse_buttons(uint16_t buttons) { mouse_.set_buttons(buttons); }
+  // The mouse itself moved or its buttons changed, as the front end saw it.
+  void MouseMoved(zentrel::MouseChange change) { Mouse().Report(change); }
 
   bool interrupts_enabled() const { return interrupts_enabled_; }
   uint32_t interrupt_disables() const { return interrupt_disables_; }
@@ -149,6 +151,8 @@ class VirtualPc final : public zentrel::PcServices {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
+  // The mouse driver, told the cell size of the mode shown, in which it keeps positions.
+  MouseDriver& Mouse();
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};
