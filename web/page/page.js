@@ -17,6 +17,7 @@
 
   function tell(text) {
     const message = document.getElementById("zentrel-message");
+    if (!message.hidden) return;  // the first word stays: it tells the cause
     message.textContent = text;
     message.hidden = false;
   }

@@ -118,6 +118,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   void BeforeKeyWait() override { Draw(); }
 
   void Activity() override {
+    SoundPendingTone();
     const uint64_t cycles = pc_->cycles();
     if (cycles < next_look_) return;
     next_look_ = cycles + frame_cycles_ / 4;
@@ -130,31 +131,34 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     if (Clock::now() - last_draw_ >= frame_) Draw();
   }
 
-  void Tone(bool on, uint16_t divisor) override {
-    if (!on) return;
-    // Divisor 0 counts 65536, as the timer does.
-    const double hertz = static_cast<double>(zentrel::vpc::Speaker::kTimerHz) /
-                         (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
-    JsTone(hertz, kToneSeconds);
+  // The tone sounds once the program has set its pitch: the gate opens before the divisor comes.
+  void Tone(bool on, uint16_t /*divisor*/) override {
+    if (on) {
+      tone_pending_ = true;
+    } else {
+      SoundPendingTone();
+    }
   }
 
   std::optional<zentrel::KeyPair> NextKey() override {
+    SoundPendingTone();
     for (;;) {
       if (!keys_.empty()) return TakeKey();
       Draw();
-      if (!ready_) {
-        ready_ = true;
-        JsReady();
-      }
+      BecomeReady();
       // While a blinking character is in view, the wait ends when it next shows or hides.
       JsWaitForInput(BlinkWaitMs());
       pacer_.Start(pc_->cycles(), Clock::now());  // a key wait costs the PC no time
     }
   }
 
+  // A program that polls the keyboard waits by looking: its first look that finds none is its
+  // first key wait.
   Look LookForKey() override {
+    SoundPendingTone();
     if (keys_.empty()) {
-      if (Clock::now() - last_draw_ >= frame_) Draw();
+      if (!ready_ || Clock::now() - last_draw_ >= frame_) Draw();
+      BecomeReady();
       JsWaitForInput(kLookRestMs);
       last_rest_ = Clock::now();
     }
@@ -167,6 +171,22 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     const zentrel::KeyPair key = keys_.front();
     keys_.pop_front();
     return key;
+  }
+
+  void BecomeReady() {
+    if (ready_) return;
+    ready_ = true;
+    JsReady();
+  }
+
+  void SoundPendingTone() {
+    if (!tone_pending_) return;
+    tone_pending_ = false;
+    // Divisor 0 counts 65536, as the timer does.
+    const uint16_t divisor = pc_->speaker().divisor();
+    const double hertz = static_cast<double>(zentrel::vpc::Speaker::kTimerHz) /
+                         (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
+    JsTone(hertz, kToneSeconds);
   }
 
   void Rest(Clock::duration time) {
@@ -216,6 +236,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   CanvasPainter painter_;
   std::deque<zentrel::KeyPair> keys_;
   bool ready_ = false;
+  bool tone_pending_ = false;  // the speaker's gate opened, the tone not yet sounded
   bool ended_ = false;
   bool paced_;
   detail::Pacer pacer_;
