@@ -80,6 +80,18 @@
       });
     },
     rest(ms) {
+      // A hidden page's PC stops between two pieces of work until the page shows again; its
+      // clock is its own, so nothing it reports changes.
+      if (document.hidden) {
+        return new Promise((resolve) => {
+          const shown = () => {
+            if (document.hidden) return;
+            document.removeEventListener("visibilitychange", shown);
+            resolve();
+          };
+          document.addEventListener("visibilitychange", shown);
+        });
+      }
       if (ms > 0) return new Promise((resolve) => setTimeout(resolve, ms));
       // A turn of the event loop without the timers' minimum delay.
       return new Promise((resolve) => {

@@ -269,6 +269,24 @@ check("a page waiting for a key uses no processor time", async () => {
   expect(busy < 40, `${busy} ms of tasks while waiting`);
 });
 
+check("a hidden page's PC stops until the page shows again", async () => {
+  const page = await openPage("scrtest.html", "?fast");
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await hide(true);
+  await typeLine(page, "9");
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  expect(!(await snapshot(page, "text")).includes("Total Time"), "it ran on while hidden");
+  const before = await page.metrics();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const busy = ((await page.metrics()).TaskDuration - before.TaskDuration) * 1000;
+  expect(busy < 40, `${busy} ms of tasks while hidden`);
+  await hide(false);
+  await waitForText(page, "Total Time = 511", 5000);
+});
+
 check("bad input: odd key events, focus, resizes and pastes are safe", async () => {
   const page = await openPage("tests/key_echo.html");
   const client = await page.createCDPSession();
