@@ -97,7 +97,8 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     zentrel::UsePcServices(previous);
   }
 
-  // A key from the page; false when the PC takes none (a key it lacks, or too many waiting).
+  // A key from the page; false when the PC has no such key. Keys beyond the waiting limit are
+  // dropped, as the BIOS drops them when its buffer is full.
   bool Key(const zentrel::web::detail::KeyEvent& event) {
     const std::optional<zentrel::KeyPair> pair = zentrel::web::detail::PairOfKeyEvent(event);
     if (!pair) return false;
@@ -249,18 +250,16 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   zentrel::web::detail::CursorBox cursor_{};
 };
 
-BrowserSession* session = nullptr;
-std::vector<char> input_buffer;  // where the page writes a key's names or a paste
+BrowserSession* session = nullptr;  // the page's one run
+std::vector<char> input_buffer;     // where the page writes a key's names or a paste
 std::string snapshot;
 
 int RunInPage(const std::function<void(zentrel::vpc::VirtualPc&)>& program,
               const zentrel::terminal::TerminalOptions& options) {
-  static BrowserSession* running = nullptr;
-  if (running != nullptr) return ZENTREL_RUN_NO_TERMINAL;  // one page, one program
+  if (session != nullptr) return ZENTREL_RUN_NO_TERMINAL;  // one page, one program
   // The session stays after the program returns, so the page still shows and snapshots it.
-  running = new BrowserSession(options);
-  session = running;
-  running->Run(program);
+  session = new BrowserSession(options);
+  session->Run(program);
   return ZENTREL_RUN_RETURNED;
 }
 
