@@ -32,6 +32,11 @@
     });
   }
 
+  // The program's functions can be called once the runtime has started, and until it stopped.
+  function running() {
+    return runtimeInitialized && !ABORT;
+  }
+
   function inputCame() {
     if (wake) wake();
   }
@@ -131,7 +136,7 @@
     readyAt: null,
     snapshot(format) {
       const number = kSnapshotFormats[format];
-      if (number === undefined || !Module._zentrel_web_snapshot) return "";
+      if (number === undefined || !running()) return "";
       return UTF8ToString(Module._zentrel_web_snapshot(number));
     },
   };
@@ -141,7 +146,7 @@
   // Keys: each press as the PC's keyboard reports it. Keys the PC has are kept from the browser
   // (Tab, F5, Backspace); the others, and the combinations the browser keeps for itself, pass.
   window.addEventListener("keydown", (event) => {
-    if (event.isComposing || !Module._zentrel_web_key) return;
+    if (event.isComposing || !running()) return;
     const modifiers =
         (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) |
         (event.altKey || event.metaKey ? kAlt : 0) |
@@ -153,7 +158,7 @@
     }
   });
   window.addEventListener("paste", (event) => {
-    if (!Module._zentrel_web_paste || !event.clipboardData) return;
+    if (!running() || !event.clipboardData) return;
     event.preventDefault();
     writeInput([event.clipboardData.getData("text")]);
     if (Module._zentrel_web_paste()) inputCame();

@@ -288,7 +288,15 @@ check("a hidden page's PC stops until the page shows again", async () => {
 });
 
 check("bad input: odd key events, focus, resizes and pastes are safe", async () => {
-  const page = await openPage("tests/key_echo.html");
+  const page = await openPage("tests/key_echo.html", "", {
+    // Input before the program has started.
+    beforeLoad: () => window.addEventListener("DOMContentLoaded", () => {
+      window.dispatchEvent(new KeyboardEvent("keydown", { code: "KeyA", key: "a" }));
+      window.dispatchEvent(new ClipboardEvent("paste", { clipboardData: new DataTransfer() }));
+      window.earlySnapshot = window.zentrel.snapshot("text");
+    }),
+  });
+  expect((await page.evaluate(() => window.earlySnapshot)) === "", "a snapshot before the start");
   const client = await page.createCDPSession();
   const odd = ["", "KeyA", "Numpad", "NumpadX", "Digit", "F0", "F13", "Key", "x".repeat(10000),
                "\u0000", "🙂", "Fn", "Unidentified", "Dead"];
