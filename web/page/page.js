@@ -147,11 +147,15 @@
   // (Tab, F5, Backspace); the others, and the combinations the browser keeps for itself, pass.
   window.addEventListener("keydown", (event) => {
     if (event.isComposing || !running()) return;
-    const modifiers =
-        (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) |
-        (event.altKey || event.metaKey ? kAlt : 0) |
-        (event.getModifierState && event.getModifierState("CapsLock") ? kCapsLock : 0);
-    writeInput([String(event.code || ""), String(event.key || "")]);
+    const state = (name) => Boolean(event.getModifierState && event.getModifierState(name));
+    // AltGr types a character of the layout's own (@ on a German Q): that character is the key,
+    // whatever the place.
+    const altGraph = state("AltGraph");
+    const modifiers = (event.shiftKey && !altGraph ? kShift : 0) |
+                      (event.ctrlKey && !altGraph ? kCtrl : 0) |
+                      ((event.altKey || event.metaKey) && !altGraph ? kAlt : 0) |
+                      (state("CapsLock") ? kCapsLock : 0);
+    writeInput([altGraph ? "" : String(event.code || ""), String(event.key || "")]);
     if (Module._zentrel_web_key(modifiers)) {
       event.preventDefault();
       inputCame();

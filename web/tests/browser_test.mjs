@@ -176,7 +176,8 @@ for (const [query, least, most] of [["", 4500, 6500], ["?fast", 0, 1000]]) {
 check("key events reach GetKey as the PC keyboard's BIOS pairs", async () => {
   const page = await openPage("tests/key_echo.html");
   const client = await page.createCDPSession();
-  // Each: the keys held and the key pressed, or a raw event, and the pair the PC gets.
+  // Each: the keys held and the key pressed, or a raw event (a page's own event where the
+  // browser cannot be asked for it), and the pair the PC gets.
   const cases = [
     [[], "KeyA", "1E61"], [["Shift"], "KeyA", "1E41"], [["Control"], "KeyA", "1E01"],
     [["Alt"], "KeyA", "1E00"], [["Control"], "Digit2", "0300"], [[], "Digit5", "0635"],
@@ -194,6 +195,9 @@ check("key events reach GetKey as the PC keyboard's BIOS pairs", async () => {
     // Characters of other layouts, as raw events: their code page 437 byte.
     [{ key: "é", code: "Digit2", text: "é" }, null, "0082"],
     [{ key: "ß", code: "Minus", text: "ß" }, null, "00E1"],
+    // AltGr (Ctrl and Alt in the event) types the layout's character: a German AltGr-Q is @.
+    [{ key: "@", code: "KeyQ", ctrlKey: true, altKey: true, modifierAltGraph: true }, "event",
+     "0340"],
     // The keypad with Num Lock on types its digits.
     [{ key: "7", code: "Numpad7", text: "7" }, null, "4737"],
     [{ key: ".", code: "NumpadDecimal", text: "." }, null, "532E"],
@@ -204,6 +208,8 @@ check("key events reach GetKey as the PC keyboard's BIOS pairs", async () => {
       for (const k of held) await page.keyboard.down(k);
       await page.keyboard.press(key);
       for (const k of held.slice().reverse()) await page.keyboard.up(k);
+    } else if (key === "event") {  // what the browser cannot be asked to send
+      await page.evaluate((init) => window.dispatchEvent(new KeyboardEvent("keydown", init)), held);
     } else {
       await client.send("Input.dispatchKeyEvent", { type: "keyDown", ...held });
       await client.send("Input.dispatchKeyEvent", { type: "keyUp", key: held.key, code: held.code });
