@@ -7,7 +7,8 @@ FUZZ_EXECUTIONS ?= 10000000
 # Extra CMake settings for the build folder, e.g. CMAKE_FLAGS=-DZENTREL_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz fuzz-build fuzz-long install deb clean deps pictures abi-baseline
+.PHONY: all build run test bench fuzz fuzz-build fuzz-long install deb clean deps pictures abi-baseline \
+  web web-test
 
 all: build
 
@@ -78,6 +79,22 @@ fuzz: fuzz-build
 fuzz-long: fuzz-build
 	WORKERS=8 fuzz/run build-fuzz long $(FUZZ_EXECUTIONS)
 
+# scrtest and the examples as single-file web pages in build-web/ (Debian's emscripten), and
+# `make web-test` tests them in headless Chromium. Debian's emcc finds its node modules only
+# through NODE_PATH when the node on PATH is another one.
+WEB_NODE_PATH ?= /usr/share/nodejs
+WEB_CMAKE_FLAGS ?=
+web:
+	@tools/deps web
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B build-web -G Ninja \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel $(WEB_CMAKE_FLAGS)
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build build-web -j $(JOBS)
+
+web-test:
+	@tools/deps web-test
+	$(MAKE) web WEB_CMAKE_FLAGS=-DZENTREL_WEB_TESTS=ON
+	ctest --test-dir build-web --output-on-failure
+
 # Needs only a compiler, CMake and ncursesw: its own build, without tests or benchmarks.
 install:
 	@tools/deps build
@@ -96,4 +113,5 @@ deb:
 	lintian --fail-on warning build-deb/*.changes
 
 clean:
-	rm -rf $(BUILD) build-bench build-bench-o2 build-fuzz build-asan build-install build-clang build-deb
+	rm -rf $(BUILD) build-bench build-bench-o2 build-fuzz build-asan build-install build-clang build-deb \
+	  build-web

@@ -23,6 +23,7 @@ file(GLOB program_pages ${PROJECT_SOURCE_DIR}/man/*.1)
 file(GLOB library_pages ${PROJECT_SOURCE_DIR}/man/*.3)
 install(FILES ${program_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${library_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES man/zentrel-web.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 
 install(EXPORT ZentrelSharedTargets NAMESPACE Zentrel:: DESTINATION ${ZENTREL_CMAKE_DIR})
 install(EXPORT ZentrelStaticTargets NAMESPACE Zentrel:: DESTINATION ${ZENTREL_CMAKE_DIR})

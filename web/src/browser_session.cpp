@@ -1,0 +1,339 @@
+// One run of a program in a web page: the virtual PC drawn on the page's canvas, fed the page's
+// keys, paced by the PC's own clock. Key waits and rests return to the browser until the page
+// wakes them (ASYNCIFY), so the page stays alive and a wait costs nothing. The page's part is in
+// page/page.js, reached through Module.zentrelPage.
+//
+// The programs call the terminal's entry points; in a page these run them in the page.
+#include <emscripten.h>
+#include <zentrel/screenlib/snapshot.h>
+#include <zentrel/terminal/run_in_terminal.h>
+#include <zentrel/terminal/terminal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas_painter.h"
+#include "key_events.h"
+#include "pacer.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, JsPresent, (const uint8_t* pixels, int width, int height), {
+  Module.zentrelPage.present(pixels, width, height);
+});
+EM_JS(void, JsCursor, (int shown, int x, int y, int width, int height, int rgb, double blink_ms), {
+  Module.zentrelPage.cursor(shown, x, y, width, height, rgb, blink_ms);
+});
+// Resolves once input came (1) or after `timeout_ms` (0); a negative timeout waits for input.
+EM_ASYNC_JS(int, JsWaitForInput, (double timeout_ms), {
+  return await Module.zentrelPage.waitForInput(timeout_ms);
+});
+// Gives the browser its turn for `ms` (0: just a turn).
+EM_ASYNC_JS(void, JsRest, (double ms), {
+  await Module.zentrelPage.rest(ms);
+});
+EM_JS(void, JsTone, (double hertz, double seconds), {
+  Module.zentrelPage.tone(hertz, seconds);
+});
+EM_JS(void, JsReady, (), {
+  Module.zentrelPage.ready();
+});
+// Whether the page's address asks for `name` (?fast, ?mono).
+EM_JS(int, JsOption, (const char* name), {
+  return Module.zentrelPage.option(UTF8ToString(name)) ? 1 : 0;
+});
+// clang-format on
+
+namespace detail = zentrel::terminal::detail;
+using zentrel::web::detail::CanvasPainter;
+using Clock = detail::PaceClock;
+
+// The keys the page keeps for a program that is busy: a PC's BIOS buffer holds 15, a page
+// more, since a paste comes at once.
+constexpr size_t kWaitingKeysLimit = 4096;
+// A look at the keys that finds none rests this long, so a program that polls the keyboard
+// leaves the browser its time.
+constexpr double kLookRestMs = 10;
+// The line editor's error tone: 10 x 2000 passes of the delay loop scrtest asks for, each a
+// taken LOOP instruction of 17 cycles on the 8088.
+constexpr double kToneSeconds = 10.0 * 2000 * 17 / detail::kPcCyclesPerSecond;
+
+class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
+ public:
+  explicit BrowserSession(const zentrel::terminal::TerminalOptions& options)
+      : pc_(std::make_unique<zentrel::vpc::VirtualPc>(JsOption("mono")
+                                                          ? zentrel::vpc::AdapterKind::kMonochrome
+                                                          : zentrel::vpc::AdapterKind::kColour)),
+        painter_(zentrel::web::detail::kPcFont),
+        paced_(!options.fast && !JsOption("fast")),
+        frame_cycles_(detail::FrameCycles(pc_->adapter())),
+        frame_(detail::DurationOf(frame_cycles_)) {}
+
+  void Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+    zentrel::PcServices& previous = zentrel::CurrentPcServices();
+    zentrel::UsePcServices(*pc_);
+    pc_->keyboard().set_source(this);
+    pc_->set_front_end(this);
+    started_ = Clock::now();
+    last_rest_ = started_;
+    Draw();
+    pacer_.Start(pc_->cycles(), Clock::now());
+    try {
+      program(*pc_);
+    } catch (const zentrel::EndOfInput&) {
+      // Input never ends in a page; a program may still throw it.
+    }
+    ended_ = true;
+    Draw();
+    pc_->set_front_end(nullptr);
+    pc_->keyboard().set_source(nullptr);
+    zentrel::UsePcServices(previous);
+  }
+
+  // A key from the page; false when the PC has no such key. Keys beyond the waiting limit are
+  // dropped, as the BIOS drops them when its buffer is full.
+  bool Key(const zentrel::web::detail::KeyEvent& event) {
+    const std::optional<zentrel::KeyPair> pair = zentrel::web::detail::PairOfKeyEvent(event);
+    if (!pair) return false;
+    if (!ended_ && keys_.size() < kWaitingKeysLimit) keys_.push_back(*pair);
+    return true;
+  }
+
+  size_t Paste(std::string_view text) {
+    if (ended_) return 0;
+    const std::vector<zentrel::KeyPair> pairs =
+        zentrel::web::detail::PairsOfText(text, kWaitingKeysLimit - keys_.size());
+    keys_.insert(keys_.end(), pairs.begin(), pairs.end());
+    return pairs.size();
+  }
+
+  zentrel::vpc::VirtualPc& pc() { return *pc_; }
+
+  void BeforeKeyWait() override { Draw(); }
+
+  void Activity() override {
+    SoundPendingTone();
+    const uint64_t cycles = pc_->cycles();
+    if (cycles < next_look_) return;
+    next_look_ = cycles + frame_cycles_ / 4;
+    if (paced_) {
+      const Clock::duration ahead = pacer_.Ahead(cycles, Clock::now());
+      if (ahead > frame_ / 2) Rest(ahead);
+    }
+    // However slow the host, the browser gets its turn every frame.
+    if (Clock::now() - last_rest_ >= frame_) Rest(Clock::duration::zero());
+    if (Clock::now() - last_draw_ >= frame_) Draw();
+  }
+
+  // The tone sounds once the program has set its pitch: the gate opens before the divisor comes.
+  void Tone(bool on, uint16_t /*divisor*/) override {
+    if (on) {
+      tone_pending_ = true;
+    } else {
+      SoundPendingTone();
+    }
+  }
+
+  std::optional<zentrel::KeyPair> NextKey() override {
+    SoundPendingTone();
+    for (;;) {
+      if (!keys_.empty()) return TakeKey();
+      Draw();
+      BecomeReady();
+      // While a blinking character is in view, the wait ends when it next shows or hides.
+      JsWaitForInput(BlinkWaitMs());
+      pacer_.Start(pc_->cycles(), Clock::now());  // a key wait costs the PC no time
+    }
+  }
+
+  // A program that polls the keyboard waits by looking: its first look that finds none is its
+  // first key wait.
+  Look LookForKey() override {
+    SoundPendingTone();
+    if (keys_.empty()) {
+      if (!ready_ || Clock::now() - last_draw_ >= frame_) Draw();
+      BecomeReady();
+      JsWaitForInput(kLookRestMs);
+      last_rest_ = Clock::now();
+    }
+    if (keys_.empty()) return {};
+    return {TakeKey(), false};
+  }
+
+ private:
+  zentrel::KeyPair TakeKey() {
+    const zentrel::KeyPair key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  void BecomeReady() {
+    if (ready_) return;
+    ready_ = true;
+    JsReady();
+  }
+
+  void SoundPendingTone() {
+    if (!tone_pending_) return;
+    tone_pending_ = false;
+    // Divisor 0 counts 65536, as the timer does.
+    const uint16_t divisor = pc_->speaker().divisor();
+    const double hertz = static_cast<double>(zentrel::vpc::Speaker::kTimerHz) /
+                         (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
+    JsTone(hertz, kToneSeconds);
+  }
+
+  void Rest(Clock::duration time) {
+    JsRest(std::chrono::duration<double, std::milli>(time).count());
+    last_rest_ = Clock::now();
+  }
+
+  uint64_t FrameNow() const { return static_cast<uint64_t>((Clock::now() - started_) / frame_); }
+
+  double BlinkWaitMs() const {
+    if (!painter_.blinks()) return -1;
+    const uint64_t next = (FrameNow() / 16 + 1) * 16;
+    return std::chrono::duration<double, std::milli>(started_ + frame_ * next - Clock::now())
+        .count();
+  }
+
+  void Draw() {
+    const zentrel::vpc::VirtualPc& pc = *pc_;
+    zentrel::web::detail::ShownPage page;
+    page.monochrome = pc.adapter() == zentrel::vpc::AdapterKind::kMonochrome;
+    page.columns = pc.mode_info().columns;
+    const zentrel::ConstByteView cells = pc.ShownCells();
+    page.cells = {cells.data(), cells.size()};
+    page.border = pc.border_colour();
+    // The screen left behind for good shows every character.
+    const bool lit = ended_ || zentrel::web::detail::BlinkLitIn(FrameNow());
+    if (painter_.Paint(page, lit)) {
+      JsPresent(painter_.picture().data(), zentrel::web::detail::kPictureWidth,
+                zentrel::web::detail::kPictureHeight);
+    }
+    const zentrel::CursorPlace place = pc.cursor(pc.shown_page());
+    const zentrel::web::detail::CursorBox box =
+        ended_ ? zentrel::web::detail::CursorBox{}
+               : zentrel::web::detail::CursorBoxOf(page, place.row, place.column,
+                                                   pc.cursor_start_line(), pc.cursor_end_line());
+    if (!(box.shown == cursor_.shown && box.x == cursor_.x && box.y == cursor_.y &&
+          box.width == cursor_.width && box.height == cursor_.height && box.rgb == cursor_.rgb)) {
+      cursor_ = box;
+      // The cursor blinks by itself every 8 frames.
+      JsCursor(box.shown, box.x, box.y, box.width, box.height, static_cast<int>(box.rgb),
+               std::chrono::duration<double, std::milli>(frame_ * 16).count());
+    }
+    last_draw_ = Clock::now();
+  }
+
+  std::unique_ptr<zentrel::vpc::VirtualPc> pc_;
+  CanvasPainter painter_;
+  std::deque<zentrel::KeyPair> keys_;
+  bool ready_ = false;
+  bool tone_pending_ = false;  // the speaker's gate opened, the tone not yet sounded
+  bool ended_ = false;
+  bool paced_;
+  detail::Pacer pacer_;
+  uint64_t frame_cycles_;
+  Clock::duration frame_;
+  uint64_t next_look_ = 0;
+  Clock::time_point started_{};
+  Clock::time_point last_draw_{};
+  Clock::time_point last_rest_{};
+  zentrel::web::detail::CursorBox cursor_{};
+};
+
+BrowserSession* session = nullptr;  // the page's one run
+std::vector<char> input_buffer;     // where the page writes a key's names or a paste
+std::string snapshot;
+
+int RunInPage(const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+              const zentrel::terminal::TerminalOptions& options) {
+  if (session != nullptr) return ZENTREL_RUN_NO_TERMINAL;  // one page, one program
+  // The session stays after the program returns, so the page still shows and snapshots it.
+  session = new BrowserSession(options);
+  session->Run(program);
+  return ZENTREL_RUN_RETURNED;
+}
+
+}  // namespace
+
+// --- What the page calls ---
+
+extern "C" {
+
+// A buffer of at least `size` bytes for the page to write into before its next call.
+EMSCRIPTEN_KEEPALIVE char* zentrel_web_input_buffer(size_t size) {
+  if (input_buffer.size() < size) input_buffer.resize(size);
+  return input_buffer.data();
+}
+
+// A key press, its code and key written into the input buffer one after another, each ended
+// by a NUL; `modifiers` has Shift 1, Ctrl 2, Alt 4, Caps Lock 8. Returns 1 when it is a PC key
+// (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int zentrel_web_key(int modifiers) {
+  if (session == nullptr || input_buffer.empty()) return 0;
+  const std::string_view all(input_buffer.data(), input_buffer.size());
+  const std::string_view code = all.substr(0, all.find('\0'));
+  std::string_view key = all.substr(std::min(all.size(), code.size() + 1));
+  key = key.substr(0, key.find('\0'));
+  zentrel::web::detail::KeyEvent event{code,
+                                       key,
+                                       (modifiers & 1) != 0,
+                                       (modifiers & 2) != 0,
+                                       (modifiers & 4) != 0,
+                                       (modifiers & 8) != 0};
+  return session->Key(event) ? 1 : 0;
+}
+
+// Pasted text, written into the input buffer with a NUL at its end: typed as its keys.
+EMSCRIPTEN_KEEPALIVE int zentrel_web_paste() {
+  if (session == nullptr || input_buffer.empty()) return 0;
+  const std::string_view all(input_buffer.data(), input_buffer.size());
+  return static_cast<int>(session->Paste(all.substr(0, all.find('\0'))));
+}
+
+// The shown page as ZentrelSnapshot renders it; the text lasts until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zentrel_web_snapshot(int format) {
+  snapshot = session != nullptr
+                 ? zentrel::Snapshot(static_cast<ZentrelSnapshotFormat>(format), session->pc())
+                 : zentrel::Snapshot(static_cast<ZentrelSnapshotFormat>(format));
+  return snapshot.c_str();
+}
+
+}  // extern "C"
+
+// --- The entry points the programs call ---
+
+namespace zentrel::terminal {
+
+int RunInTerminal(const char* /*program_name*/,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
+  return RunInPage(program, TerminalOptions{});
+}
+
+int RunInTerminal(const char* /*program_name*/,
+                  const std::function<void(zentrel::vpc::VirtualPc&)>& program,
+                  const TerminalOptions& options) {
+  return RunInPage(program, options);
+}
+
+}  // namespace zentrel::terminal
+
+extern "C" int ZentrelRunInTerminal(const char* program_name, void (*program)(void)) {
+  return ZentrelRunInTerminalWith(program_name, program, nullptr);
+}
+
+extern "C" int ZentrelRunInTerminalWith(const char* /*program_name*/, void (*program)(void),
+                                        const ZentrelTerminalOptions* options) {
+  zentrel::terminal::TerminalOptions chosen;
+  if (options != nullptr) chosen.fast = options->fast != 0;
+  return RunInPage([program](zentrel::vpc::VirtualPc&) { program(); }, chosen);
+}
