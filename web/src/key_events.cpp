@@ -10,32 +10,31 @@
 namespace zentrel::web::detail {
 namespace {
 
-namespace pc_keys = zentrel::terminal::detail::pc_keys;
-using zentrel::terminal::detail::KeypadKeyOf;
+using zentrel::terminal::detail::Key;
+using zentrel::terminal::detail::KeyStroke;
 using zentrel::terminal::detail::Modifiers;
 using zentrel::terminal::detail::PairOf;
-using zentrel::terminal::detail::PcKey;
 using zentrel::terminal::detail::TypingKeyOf;
 
 struct NamedKey {
   std::string_view code;
-  PcKey key;
+  Key key;
 };
 
 constexpr std::array<NamedKey, 26> kNamedKeys = {{
-    {"Escape", pc_keys::kEsc},       {"Backspace", pc_keys::kBackspace},
-    {"Tab", pc_keys::kTab},          {"Enter", pc_keys::kEnter},
-    {"Insert", pc_keys::kInsert},    {"Delete", pc_keys::kDelete},
-    {"Home", pc_keys::kHome},        {"End", pc_keys::kEnd},
-    {"PageUp", pc_keys::kPageUp},    {"PageDown", pc_keys::kPageDown},
-    {"ArrowUp", pc_keys::kUp},       {"ArrowDown", pc_keys::kDown},
-    {"ArrowLeft", pc_keys::kLeft},   {"ArrowRight", pc_keys::kRight},
-    {"F1", pc_keys::kFunction[0]},   {"F2", pc_keys::kFunction[1]},
-    {"F3", pc_keys::kFunction[2]},   {"F4", pc_keys::kFunction[3]},
-    {"F5", pc_keys::kFunction[4]},   {"F6", pc_keys::kFunction[5]},
-    {"F7", pc_keys::kFunction[6]},   {"F8", pc_keys::kFunction[7]},
-    {"F9", pc_keys::kFunction[8]},   {"F10", pc_keys::kFunction[9]},
-    {"F11", pc_keys::kFunction[10]}, {"F12", pc_keys::kFunction[11]},
+    {"Escape", Key::kEsc},     {"Backspace", Key::kBackspace},
+    {"Tab", Key::kTab},        {"Enter", Key::kEnter},
+    {"Insert", Key::kInsert},  {"Delete", Key::kDelete},
+    {"Home", Key::kHome},      {"End", Key::kEnd},
+    {"PageUp", Key::kPageUp},  {"PageDown", Key::kPageDown},
+    {"ArrowUp", Key::kUp},     {"ArrowDown", Key::kDown},
+    {"ArrowLeft", Key::kLeft}, {"ArrowRight", Key::kRight},
+    {"F1", Key::kF1},          {"F2", Key::kF2},
+    {"F3", Key::kF3},          {"F4", Key::kF4},
+    {"F5", Key::kF5},          {"F6", Key::kF6},
+    {"F7", Key::kF7},          {"F8", Key::kF8},
+    {"F9", Key::kF9},          {"F10", Key::kF10},
+    {"F11", Key::kF11},        {"F12", Key::kF12},
 }};
 
 // The typing keys by their code, each with the character it types unshifted on a US keyboard.
@@ -58,25 +57,15 @@ constexpr std::array<TypingCode, 12> kSymbolCodes = {{
     {"Space", ' '},
 }};
 
-// The keypad, as the terminal's kitty protocol numbers it: the digits and the point with Num
-// Lock on, the editing keys with it off, then the operators and Enter.
-constexpr uint32_t kKeypadDigit0 = 57399;
-constexpr uint32_t kKeypadPoint = 57409;
-constexpr std::array<uint32_t, 10> kKeypadEditing = {57425, 57424, 57420, 57422, 57417,
-                                                     57427, 57418, 57423, 57419, 57421};
-constexpr uint32_t kKeypadDelete = 57426;
-struct KeypadCode {
-  std::string_view code;
-  uint32_t number;
-};
-constexpr std::array<KeypadCode, 7> kKeypadCodes = {{
-    {"NumpadDivide", 57410},
-    {"NumpadMultiply", 57411},
-    {"NumpadSubtract", 57412},
-    {"NumpadAdd", 57413},
-    {"NumpadEnter", 57414},
-    {"NumpadEqual", 57415},
-    {"NumpadComma", 57416},
+// The keypad's keys that Num Lock leaves alone; its = and , have no PC key: the main keyboard's.
+constexpr std::array<NamedKey, 7> kKeypadCodes = {{
+    {"NumpadDivide", Key::kPadSlash},
+    {"NumpadMultiply", Key::kPadStar},
+    {"NumpadSubtract", Key::kPadMinus},
+    {"NumpadAdd", Key::kPadPlus},
+    {"NumpadEnter", Key::kPadEnter},
+    {"NumpadEqual", Key::kEquals},
+    {"NumpadComma", Key::kComma},
 }};
 
 // The code point of `text` when it is exactly one character; nothing otherwise.
@@ -102,20 +91,20 @@ std::optional<char32_t> SingleCodePoint(std::string_view text, size_t* used = nu
   return code_point;
 }
 
-std::optional<PcKey> KeypadKey(const KeyEvent& event) {
+std::optional<KeyStroke> KeypadKey(const KeyEvent& event) {
   constexpr std::string_view kPrefix = "Numpad";
   if (event.code.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
   const std::string_view rest = event.code.substr(kPrefix.size());
   // Num Lock is on when the key types its digit or point.
   const bool typed = event.key.size() == 1 && ((event.key[0] >= '0' && event.key[0] <= '9') ||
                                                event.key[0] == '.' || event.key[0] == ',');
+  const Modifiers num_lock = {.num_lock_off = !typed};
   if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
-    const int digit = rest[0] - '0';
-    return KeypadKeyOf(typed ? kKeypadDigit0 + digit : kKeypadEditing[digit]);
+    return KeyStroke{static_cast<Key>(static_cast<int>(Key::kPad0) + (rest[0] - '0')), num_lock};
   }
-  if (rest == "Decimal") return KeypadKeyOf(typed ? kKeypadPoint : kKeypadDelete);
-  for (const KeypadCode& entry : kKeypadCodes) {
-    if (entry.code == event.code) return KeypadKeyOf(entry.number);
+  if (rest == "Decimal") return KeyStroke{Key::kPadPoint, num_lock};
+  for (const NamedKey& entry : kKeypadCodes) {
+    if (entry.code == event.code) return KeyStroke{entry.key};
   }
   return std::nullopt;
 }
@@ -139,9 +128,11 @@ std::optional<TypingCode> TypingCodeOf(std::string_view code) {
 std::optional<KeyPair> PairOfKeyEvent(const KeyEvent& event) {
   const Modifiers modifiers{.shift = event.shift, .ctrl = event.ctrl, .alt = event.alt};
   for (const NamedKey& named : kNamedKeys) {
-    if (named.code == event.code) return PairOf(named.key, modifiers);
+    if (named.code == event.code) return PairOf({named.key, modifiers});
   }
-  if (const std::optional<PcKey> keypad = KeypadKey(event)) return PairOf(*keypad, modifiers);
+  if (const std::optional<KeyStroke> keypad = KeypadKey(event)) {
+    return PairOf({keypad->key, keypad->modifiers | modifiers});
+  }
   // A character the layout types beyond ASCII (é, ß, £) is its code page 437 byte, as it would
   // have been on a PC set up for that keyboard.
   if (!event.ctrl && !event.alt) {
@@ -157,17 +148,17 @@ std::optional<KeyPair> PairOfKeyEvent(const KeyEvent& event) {
     const std::optional<char32_t> typed = SingleCodePoint(event.key);
     if (!typed || *typed < 0x20 || *typed >= 0x7F) return std::nullopt;
     const auto character = static_cast<uint8_t>(*typed);
-    const auto found = TypingKeyOf(character);
+    const KeyStroke found = TypingKeyOf(character);
     Modifiers own = modifiers;
-    own.shift = found.shifted;
-    return PairOf(found.key, own);
+    own.shift = found.modifiers.shift;
+    return PairOf({found.key, own});
   }
-  const PcKey key = TypingKeyOf(static_cast<uint8_t>(typing->character)).key;
+  const Key key = TypingKeyOf(static_cast<uint8_t>(typing->character)).key;
   // Caps Lock turns the letters' case over, Shift included, as the BIOS does.
   const bool letter = typing->character >= 'a' && typing->character <= 'z';
   Modifiers shifted = modifiers;
   if (letter && event.caps_lock) shifted.shift = !shifted.shift;
-  return PairOf(key, shifted);
+  return PairOf({key, shifted});
 }
 
 std::vector<KeyPair> PairsOfText(std::string_view utf8, size_t limit) {
@@ -183,14 +174,11 @@ std::vector<KeyPair> PairsOfText(std::string_view utf8, size_t limit) {
     at += used;
     if (*code_point == U'\r') continue;  // CR LF is one line break
     if (*code_point == U'\n') {
-      keys.push_back({0x1C, 0x0D});
+      keys.push_back(*PairOf({Key::kEnter}));
     } else if (*code_point == U'\t') {
-      keys.push_back({0x0F, 0x09});
+      keys.push_back(*PairOf({Key::kTab}));
     } else if (*code_point >= 0x20 && *code_point < 0x7F) {
-      const auto c = static_cast<uint8_t>(*code_point);
-      const auto typed = TypingKeyOf(c);
-      keys.push_back(
-          {static_cast<uint8_t>((typed.shifted ? typed.key.shift : typed.key.plain) >> 8), c});
+      keys.push_back(*PairOf(TypingKeyOf(static_cast<uint8_t>(*code_point))));
     } else if (const std::optional<uint8_t> byte = zentrel::Cp437FromUnicode(*code_point)) {
       keys.push_back({0, *byte});
     }
