@@ -8,11 +8,9 @@ user_flags=${3:-}
 . "$source_dir/tests/support/tmux.sh"
 tmux_begin phone-book-clicks
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null || exit 1
-export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
-# shellcheck disable=SC2046,SC2086
-cc -std=c99 -Wall -Wextra -pedantic -Werror $user_flags -o "$work/phone_book" \
-  "$source_dir/examples/phone_book/phone_book.c" $(pkg-config --cflags --libs zentrel) || exit 1
+. "$source_dir/tests/e2e/phone_book/installed.sh"
+install_build || exit 1
+build_c phone_book "$source_dir/examples/phone_book/phone_book.c" || exit 1
 mkdir "$work/book"
 printf 'Ada Lovelace|1\nGrace Hopper|2\nLinus|3\n' >"$work/book/phone_book.txt"
 run="cd '$work/book' && LD_LIBRARY_PATH='$work/prefix/lib' '$work/phone_book'; echo \"status \$?\" >'$work/status'"

@@ -11,14 +11,10 @@ user_flags=${3:-}
 . "$source_dir/tests/support/tmux.sh"
 tmux_begin phone-book-e2e
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null || exit 1
-export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
-# shellcheck disable=SC2046,SC2086
-cc -std=c99 -Wall -Wextra -pedantic -Werror $user_flags -o "$work/phone_book" \
-  "$source_dir/examples/phone_book/phone_book.c" $(pkg-config --cflags --libs zentrel) || exit 1
-# shellcheck disable=SC2046,SC2086
-cc -std=c99 -Wall -Wextra -pedantic -Werror $user_flags -o "$work/never_checks" \
-  "$source_dir/tests/e2e/phone_book/never_checks.c" $(pkg-config --cflags --libs zentrel) || exit 1
+. "$source_dir/tests/e2e/phone_book/installed.sh"
+install_build || exit 1
+build_c phone_book "$source_dir/examples/phone_book/phone_book.c" || exit 1
+build_c never_checks "$source_dir/tests/e2e/phone_book/never_checks.c" || exit 1
 mkdir "$work/book"
 printf 'Ada Lovelace|555-0101\n' >"$work/book/phone_book.txt"
 run="cd '$work/book' && LD_LIBRARY_PATH='$work/prefix/lib' '$work/phone_book'; echo \"status \$?\" >'$work/status'"
