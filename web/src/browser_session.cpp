@@ -8,6 +8,8 @@
 #include <zentrel/screenlib/snapshot.h>
 #include <zentrel/terminal/run_in_terminal.h>
 #include <zentrel/terminal/terminal.h>
+#include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/pc_clock.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +65,7 @@ constexpr size_t kWaitingKeysLimit = 4096;
 constexpr double kLookRestMs = 10;
 // The line editor's error tone: 10 x 2000 passes of the delay loop scrtest asks for, each a
 // taken LOOP instruction of 17 cycles on the 8088.
-constexpr double kToneSeconds = 10.0 * 2000 * 17 / detail::kPcCyclesPerSecond;
+constexpr double kToneSeconds = 10.0 * 2000 * 17 / zentrel::vpc::kCpuHz;
 
 class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
@@ -73,7 +75,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
                                                           : zentrel::vpc::AdapterKind::kColour)),
         painter_(zentrel::web::detail::kPcFont),
         paced_(!options.fast && !JsOption("fast")),
-        frame_cycles_(detail::FrameCycles(pc_->adapter())),
+        frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
         frame_(detail::DurationOf(frame_cycles_)) {}
 
   void Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
@@ -185,7 +187,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     tone_pending_ = false;
     // Divisor 0 counts 65536, as the timer does.
     const uint16_t divisor = pc_->speaker().divisor();
-    const double hertz = static_cast<double>(zentrel::vpc::Speaker::kTimerHz) /
+    const double hertz = static_cast<double>(zentrel::vpc::kTimerHz) /
                          (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
     JsTone(hertz, kToneSeconds);
   }
