@@ -8,6 +8,7 @@
 #include <zentrel/screenlib/snapshot.h>
 #include <zentrel/terminal/run_in_terminal.h>
 #include <zentrel/terminal/terminal.h>
+#include <zentrel/vpc/pacer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,6 @@
 
 #include "canvas_painter.h"
 #include "key_events.h"
-#include "pacer.h"
 
 namespace {
 
@@ -51,9 +51,8 @@ EM_JS(int, JsOption, (const char* name), {
 });
 // clang-format on
 
-namespace detail = zentrel::terminal::detail;
 using zentrel::web::detail::CanvasPainter;
-using Clock = detail::PaceClock;
+using Clock = zentrel::vpc::PaceClock;
 
 // The keys the page keeps for a program that is busy: a PC's BIOS buffer holds 15, a page
 // more, since a paste comes at once.
@@ -73,8 +72,8 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
                                                           : zentrel::vpc::AdapterKind::kColour)),
         painter_(zentrel::web::detail::kPcFont),
         paced_(!options.fast && !JsOption("fast")),
-        frame_cycles_(detail::FrameCycles(pc_->adapter())),
-        frame_(detail::DurationOf(frame_cycles_)) {}
+        frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
+        frame_(zentrel::vpc::DurationOf(frame_cycles_)) {}
 
   void Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
@@ -240,7 +239,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   bool tone_pending_ = false;  // the speaker's gate opened, the tone not yet sounded
   bool ended_ = false;
   bool paced_;
-  detail::Pacer pacer_;
+  zentrel::vpc::Pacer pacer_;
   uint64_t frame_cycles_;
   Clock::duration frame_;
   uint64_t next_look_ = 0;
