@@ -9,6 +9,7 @@
 #include <zentrel/terminal/run_in_terminal.h>
 #include <zentrel/terminal/terminal.h>
 #include <zentrel/testing/child_process.h>
+#include <zentrel/testing/refused_keys.h>
 #include <zentrel/vpc/adapter.h>
 #include <zentrel/vpc/pacer.h>
 #include <zentrel/vpc/pc_clock.h>
@@ -92,13 +93,7 @@ void RefusedKeys() {
   ResetVideoState();
   for (int i = 0; i < kRefusedKeys; ++i) ZentrelQueueKey(ZENTREL_KEY_OF_CTRL('A'));
   ZentrelQueueKey(ZENTREL_KEY_F10);
-  const uint8_t accepted[32] = {};
-  uint8_t exit_keys[32] = {};
-  exit_keys[ZENTREL_KEY_F10 / 8] = static_cast<uint8_t>(0x80 >> (ZENTREL_KEY_F10 % 8));
-  char text[8] = "";
-  uint16_t position = 1;
-  uint16_t key = 0;
-  EditSt(1, 1, 5, 5, 0, ' ', 0, 7000, 2000, accepted, exit_keys, &position, &key, text);
+  zentrel::testing::EditRefusingEveryKey(7000, 2000);
 }
 
 TEST(ZentrelRunInTerminalWith, EachRefusedKeysToneTakesItsTime) {
