@@ -55,9 +55,11 @@ Colours ColoursOf(uint8_t attribute, bool monochrome, bool blink_lit) {
 }  // namespace
 
 PageCell PageCellAt(int columns, int x, int y) {
-  const int width = CellWidthOf(columns);
-  return {std::clamp((y - kBorder) / kCellHeight, 0, 24),
-          std::clamp((x - kBorder) / width, 0, columns - 1)};
+  // Within the picture first, so that no place is too far off to count from.
+  const int inside_x = std::clamp(x, 0, kPictureWidth - 1) - kBorder;
+  const int inside_y = std::clamp(y, 0, kPictureHeight - 1) - kBorder;
+  return {std::clamp(inside_y / kCellHeight, 0, 24),
+          std::clamp(inside_x / CellWidthOf(columns), 0, columns - 1)};
 }
 
 CursorBox CursorBoxOf(const ShownPage& page, int row, int column, uint8_t start_line,

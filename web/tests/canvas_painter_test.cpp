@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zentrel::web::detail {
@@ -185,6 +186,7 @@ TEST(PageCellAt, PixelsOfThePictureFallInTheirCells) {
       {80, 0, 0, 0, 0},
       {80, kPictureWidth - 1, kPictureHeight - 1, 24, 79},
       {40, -50, kPictureHeight + 50, 24, 0},
+      {80, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 24, 0},
   };
   for (const Case& c : cases) {
     const PageCell cell = PageCellAt(c.columns, c.x, c.y);
