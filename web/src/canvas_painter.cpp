@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace zentrel::web::detail {
 namespace {
@@ -52,6 +53,18 @@ Colours ColoursOf(uint8_t attribute, bool monochrome, bool blink_lit) {
   return colours;
 }
 
+// Where in the page's cells the pointer's cell starts; nothing while it is hidden or off the page.
+std::optional<size_t> PointerCellOf(const ShownPage& page) {
+  if (page.pointer_row < 0 || page.pointer_row >= 25 || page.pointer_column < 0 ||
+      page.pointer_column >= page.columns) {
+    return std::nullopt;
+  }
+  const size_t at =
+      (static_cast<size_t>(page.pointer_row) * page.columns + page.pointer_column) * 2;
+  if (at + 1 >= page.cells.size()) return std::nullopt;
+  return at;
+}
+
 }  // namespace
 
 PageCell PageCellAt(int columns, int x, int y) {
@@ -98,16 +111,13 @@ std::span<const uint8_t> CanvasPainter::picture() const {
 
 bool CanvasPainter::Paint(const ShownPage& page, bool blink_lit) {
   std::span<const uint8_t> cells = page.cells;
-  const size_t pointer_at =
-      (static_cast<size_t>(page.pointer_row) * page.columns + page.pointer_column) * 2;
-  if (page.pointer_row >= 0 && page.pointer_row < 25 && page.pointer_column >= 0 &&
-      page.pointer_column < page.columns && pointer_at + 1 < cells.size()) {
+  if (const std::optional<size_t> pointer_at = PointerCellOf(page)) {
     // The pointer first: its cell then blinks as its attribute says, as on the PC.
     shown_cells_.assign(cells.begin(), cells.end());
-    shown_cells_[pointer_at] = static_cast<uint8_t>(
-        (shown_cells_[pointer_at] & page.pointer_screen_mask) ^ page.pointer_cursor_mask);
-    shown_cells_[pointer_at + 1] =
-        static_cast<uint8_t>((shown_cells_[pointer_at + 1] & (page.pointer_screen_mask >> 8)) ^
+    shown_cells_[*pointer_at] = static_cast<uint8_t>(
+        (shown_cells_[*pointer_at] & page.pointer_screen_mask) ^ page.pointer_cursor_mask);
+    shown_cells_[*pointer_at + 1] =
+        static_cast<uint8_t>((shown_cells_[*pointer_at + 1] & (page.pointer_screen_mask >> 8)) ^
                              (page.pointer_cursor_mask >> 8));
     cells = shown_cells_;
   }
