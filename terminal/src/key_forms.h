@@ -5,13 +5,25 @@
 // decoder's (key_decoder.h).
 #pragma once
 
+#include <zentrel/vpc/pc_keyboard.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
 
-#include "pc_keyboard.h"
-
 namespace zentrel::terminal::detail {
+
+// The PC keyboard's keys, as every form here names them.
+using zentrel::vpc::IsKeypadKey;
+using zentrel::vpc::kAlt;
+using zentrel::vpc::kCtrl;
+using zentrel::vpc::Key;
+using zentrel::vpc::KeyStroke;
+using zentrel::vpc::kNumLockOff;
+using zentrel::vpc::kShift;
+using zentrel::vpc::Modifiers;
+using zentrel::vpc::PairOf;
+using zentrel::vpc::TypingKeyOf;
 
 // A terminfo key capability and the key it names.
 struct TerminfoKey {

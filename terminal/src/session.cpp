@@ -5,13 +5,13 @@
 #include <termios.h>
 #include <unistd.h>
 #include <zentrel/terminal/terminal.h>
+#include <zentrel/vpc/pacer.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "pacer.h"
 #include "renderer.h"
 #include "run_outcome.h"
 #include "signals.h"
@@ -26,7 +26,7 @@ using detail::RunOutcome;
 using detail::SignalWatch;
 using detail::TerminfoDisplay;
 using detail::TtyInput;
-using Clock = detail::PaceClock;
+using Clock = zentrel::vpc::PaceClock;
 
 constexpr int kHangUpSignalWaitMs = 100;
 
@@ -44,7 +44,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
                                     : zentrel::vpc::AdapterKind::kMonochrome)),
         paced_(!options.fast),
         frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
-        frame_(detail::DurationOf(frame_cycles_)) {
+        frame_(zentrel::vpc::DurationOf(frame_cycles_)) {
     // Terminals that take control sequences report three buttons, once asked to.
     pc_->set_mouse_buttons(display_->speaks_ecma48() ? 3 : 0);
     // On the host's clock, time spent drawing is left out, so no timed interval counts a draw.
@@ -293,7 +293,7 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   bool left_ = false;
   // The PC at its own pace, and the adapter's refresh, at which the screen is drawn during work.
   bool paced_;
-  detail::Pacer pacer_;
+  zentrel::vpc::Pacer pacer_;
   uint64_t frame_cycles_;
   Clock::duration frame_;
   uint64_t next_clock_read_ = 0;  // the PC's time at which Activity next reads the clock

@@ -1,7 +1,5 @@
-// The PC's pace against the wall clock, on made-up times, and a C program's choice of it in a
-// pseudo-terminal.
-#include "pacer.h"
-
+// The PC's pace in a pseudo-terminal: a C program's choice of it, and how closely it keeps to
+// the wall clock.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,7 +9,9 @@
 #include <zentrel/terminal/run_in_terminal.h>
 #include <zentrel/terminal/terminal.h>
 #include <zentrel/testing/child_process.h>
+#include <zentrel/testing/refused_keys.h>
 #include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/pacer.h>
 #include <zentrel/vpc/pc_clock.h>
 
 #include <algorithm>
@@ -19,32 +19,9 @@
 namespace zentrel::terminal::detail {
 namespace {
 
-using std::chrono::milliseconds;
 using zentrel::vpc::AdapterKind;
 using zentrel::vpc::FrameCycles;
-
-TEST(Pacer, AheadOfTheWallClockButNeverHurriedToCatchUp) {
-  const PaceClock::time_point t0{};
-  constexpr uint64_t kSecond = zentrel::vpc::kCpuHz;
-  Pacer pacer;
-  pacer.Start(1000, t0);
-  EXPECT_EQ(pacer.Ahead(1000 + kSecond / 2, t0 + milliseconds(100)), milliseconds(400));
-  EXPECT_EQ(pacer.Ahead(1000 + kSecond, t0 + milliseconds(1000)), PaceClock::duration::zero());
-  // A key wait of ten seconds costs the PC nothing: behind, it starts again from there...
-  EXPECT_EQ(pacer.Ahead(1000 + kSecond, t0 + milliseconds(11'000)), PaceClock::duration::zero());
-  // ...so the next second of work takes a second, not the ten it fell behind.
-  EXPECT_EQ(pacer.Ahead(1000 + 2 * kSecond, t0 + milliseconds(11'250)), milliseconds(750));
-}
-
-TEST(Pacer, FramesOfTheAdapters) {
-  // 262 lines of 304 cycles, 59.9 a second; the monochrome display's 50.
-  EXPECT_EQ(FrameCycles(AdapterKind::kColour), 79'648u);
-  const auto seconds = [](AdapterKind adapter) {
-    return std::chrono::duration<double>(DurationOf(FrameCycles(adapter))).count();
-  };
-  EXPECT_NEAR(seconds(AdapterKind::kColour), 1 / 59.92, 1e-5);
-  EXPECT_NEAR(seconds(AdapterKind::kMonochrome), 1 / 50.0, 1e-6);
-}
+using zentrel::vpc::PaceClock;
 
 // About a second of the PC's time: sixty whole-screen fills of 2,000 word stores of 38 cycles
 // each, straight, without waiting for the retrace, each followed by a cursor move through the
@@ -116,13 +93,7 @@ void RefusedKeys() {
   ResetVideoState();
   for (int i = 0; i < kRefusedKeys; ++i) ZentrelQueueKey(ZENTREL_KEY_OF_CTRL('A'));
   ZentrelQueueKey(ZENTREL_KEY_F10);
-  const uint8_t accepted[32] = {};
-  uint8_t exit_keys[32] = {};
-  exit_keys[ZENTREL_KEY_F10 / 8] = static_cast<uint8_t>(0x80 >> (ZENTREL_KEY_F10 % 8));
-  char text[8] = "";
-  uint16_t position = 1;
-  uint16_t key = 0;
-  EditSt(1, 1, 5, 5, 0, ' ', 0, 7000, 2000, accepted, exit_keys, &position, &key, text);
+  zentrel::testing::EditRefusingEveryKey(7000, 2000);
 }
 
 TEST(ZentrelRunInTerminalWith, EachRefusedKeysToneTakesItsTime) {

@@ -187,6 +187,41 @@ TEST(Speaker, OneStartAndOneStopPerTone) {
   EXPECT_EQ(pc.speaker().tones_started(), 1u);
 }
 
+// The line editor opens the gate before it sets the pitch: on a timer that has no count yet the
+// tone starts when the count is in, at its pitch. A gate that closes first still makes one tone.
+TEST(Speaker, AToneBeforeTheFirstCountStartsAtIt) {
+  using Event = std::pair<bool, uint16_t>;
+  struct Listening : FrontEnd {
+    std::vector<Event> events;
+    void Tone(bool on, uint16_t divisor) override { events.push_back({on, divisor}); }
+  };
+  struct Case {
+    const char* what;
+    bool counts;
+    std::vector<Event> events;
+  };
+  const Case cases[] = {
+      {"gate, then the pitch", true, {{true, 7000}, {false, 7000}}},
+      {"gate alone", false, {{true, 0}, {false, 0}}},
+  };
+  for (const Case& c : cases) {
+    Listening front_end;
+    VirtualPc pc;
+    pc.set_front_end(&front_end);
+    pc.WritePort(0x61, pc.ReadPort(0x61) | 3);
+    EXPECT_TRUE(front_end.events.empty()) << c.what;
+    if (c.counts) {
+      pc.WritePort(0x43, 0xB6);
+      pc.WritePort(0x42, 7000 & 0xFF);
+      EXPECT_TRUE(front_end.events.empty()) << c.what;
+      pc.WritePort(0x42, 7000 >> 8);
+    }
+    pc.WritePort(0x61, pc.ReadPort(0x61) & ~3);
+    EXPECT_EQ(front_end.events, c.events) << c.what;
+    EXPECT_EQ(pc.speaker().tones_started(), 1u) << c.what;
+  }
+}
+
 TEST(Mouse, CounterOfARealDriver) {
   EXPECT_EQ(VirtualPc().mouse().counter, -1);
   MouseDriver mouse;

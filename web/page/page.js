@@ -1,6 +1,7 @@
-// The page's side of the web front end: the canvas, the cursor, the keys, the speaker and the
-// face that tests and embedding pages use (window.zentrel). The program's side calls in through
-// Module.zentrelPage (browser_session.cpp); the page calls the program's exported functions.
+// The page's side of the web front end: the canvas, the cursor, the keys, the mouse, the speaker
+// and the face that tests and embedding pages use (window.zentrel). The program's side calls in
+// through Module.zentrelPage (browser_session.cpp); the page calls the program's exported
+// functions.
 (function () {
   if (typeof window !== "object") return;
   const canvas = () => document.getElementById("zentrel-canvas");
@@ -14,6 +15,8 @@
   let frame = null;  // the picture to put on the canvas at the next animation frame
   let framePending = false;
   let audio = null;
+  let mouseTaken = false;  // the program has the mouse: its events are kept from the browser
+  let tone = null;  // the oscillator sounding and when it started, on the audio clock
 
   function tell(text) {
     const message = document.getElementById("zentrel-message");
@@ -105,7 +108,7 @@
         channel.port2.postMessage(0);
       });
     },
-    tone(hertz, seconds) {
+    toneStart(hertz) {
       try {
         audio = audio || new AudioContext();
         if (audio.state === "suspended") audio.resume();
@@ -115,12 +118,18 @@
         oscillator.frequency.value = hertz;
         gain.gain.value = 0.1;
         oscillator.connect(gain).connect(audio.destination);
-        const now = audio.currentTime;
-        oscillator.start(now);
-        oscillator.stop(now + seconds);
+        const when = audio.currentTime;
+        oscillator.start(when);
+        tone = { oscillator, when };
       } catch (e) {
         // No sound in this browser: the program goes on silently, as on a PC without a speaker.
+        tone = null;
       }
+    },
+    toneStop(seconds) {
+      // The tone lasts as long as it did on the PC's clock, even where the page ran ahead of it.
+      if (tone) tone.oscillator.stop(tone.when + seconds);
+      tone = null;
     },
     ready() {
       window.zentrel.readyAt = performance.now();
@@ -167,5 +176,35 @@
     writeInput([event.clipboardData.getData("text")]);
     if (Module._zentrel_web_paste()) inputCame();
   });
-  window.addEventListener("load", () => canvas().focus());
+  // The mouse, once the program has reset its driver: where it is over the canvas, in the
+  // picture's pixels, and the buttons held. The wheel stays the browser's.
+  function pointerEvent(event) {
+    if (!running()) return;
+    const c = canvas();
+    const box = c.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return;
+    const x = Math.floor(((event.clientX - box.left) * c.width) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * c.height) / box.height);
+    mouseTaken = Module._zentrel_web_mouse(x, y, event.buttons & 7) === 1;
+    if (mouseTaken) {
+      event.preventDefault();
+      inputCame();
+    }
+  }
+  window.addEventListener("load", () => {
+    const c = canvas();
+    c.addEventListener("pointermove", pointerEvent);
+    c.addEventListener("pointerdown", (event) => {
+      // A release outside the canvas still reaches the program.
+      if (c.setPointerCapture) c.setPointerCapture(event.pointerId);
+      pointerEvent(event);
+      c.focus();
+    });
+    c.addEventListener("pointerup", pointerEvent);
+    // The right button is the program's once it has the mouse, not the browser's menu's.
+    c.addEventListener("contextmenu", (event) => {
+      if (mouseTaken) event.preventDefault();
+    });
+    c.focus();
+  });
 })();

@@ -1,7 +1,7 @@
 // One run of a program in a web page: the virtual PC drawn on the page's canvas, fed the page's
-// keys, paced by the PC's own clock. Key waits and rests return to the browser until the page
-// wakes them (ASYNCIFY), so the page stays alive and a wait costs nothing. The page's part is in
-// page/page.js, reached through Module.zentrelPage.
+// keys and mouse, paced by the PC's own clock. Key waits and rests return to the browser until the
+// page wakes them (ASYNCIFY), so the page stays alive and a wait costs nothing. The page's part is
+// in page/page.js, reached through Module.zentrelPage.
 //
 // The programs call the terminal's entry points; in a page these run them in the page.
 #include <emscripten.h>
@@ -9,6 +9,7 @@
 #include <zentrel/terminal/run_in_terminal.h>
 #include <zentrel/terminal/terminal.h>
 #include <zentrel/vpc/adapter.h>
+#include <zentrel/vpc/pacer.h>
 #include <zentrel/vpc/pc_clock.h>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 
 #include "canvas_painter.h"
 #include "key_events.h"
-#include "pacer.h"
 
 namespace {
 
@@ -41,8 +41,12 @@ EM_ASYNC_JS(int, JsWaitForInput, (double timeout_ms), {
 EM_ASYNC_JS(void, JsRest, (double ms), {
   await Module.zentrelPage.rest(ms);
 });
-EM_JS(void, JsTone, (double hertz, double seconds), {
-  Module.zentrelPage.tone(hertz, seconds);
+// The speaker's tone starts at `hertz`; it stops `seconds` after its start.
+EM_JS(void, JsToneStart, (double hertz), {
+  Module.zentrelPage.toneStart(hertz);
+});
+EM_JS(void, JsToneStop, (double seconds), {
+  Module.zentrelPage.toneStop(seconds);
 });
 EM_JS(void, JsReady, (), {
   Module.zentrelPage.ready();
@@ -53,9 +57,8 @@ EM_JS(int, JsOption, (const char* name), {
 });
 // clang-format on
 
-namespace detail = zentrel::terminal::detail;
 using zentrel::web::detail::CanvasPainter;
-using Clock = detail::PaceClock;
+using Clock = zentrel::vpc::PaceClock;
 
 // The keys the page keeps for a program that is busy: a PC's BIOS buffer holds 15, a page
 // more, since a paste comes at once.
@@ -63,9 +66,8 @@ constexpr size_t kWaitingKeysLimit = 4096;
 // A look at the keys that finds none rests this long, so a program that polls the keyboard
 // leaves the browser its time.
 constexpr double kLookRestMs = 10;
-// The line editor's error tone: 10 x 2000 passes of the delay loop scrtest asks for, each a
-// taken LOOP instruction of 17 cycles on the 8088.
-constexpr double kToneSeconds = 10.0 * 2000 * 17 / zentrel::vpc::kCpuHz;
+// A browser's mouse has three buttons.
+constexpr uint16_t kMouseButtons = 3;
 
 class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySource {
  public:
@@ -76,7 +78,9 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
         painter_(zentrel::web::detail::kPcFont),
         paced_(!options.fast && !JsOption("fast")),
         frame_cycles_(zentrel::vpc::FrameCycles(pc_->adapter())),
-        frame_(detail::DurationOf(frame_cycles_)) {}
+        frame_(zentrel::vpc::DurationOf(frame_cycles_)) {
+    pc_->set_mouse_buttons(kMouseButtons);
+  }
 
   void Run(const std::function<void(zentrel::vpc::VirtualPc&)>& program) {
     zentrel::PcServices& previous = zentrel::CurrentPcServices();
@@ -116,12 +120,25 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     return pairs.size();
   }
 
+  // The mouse at `x`, `y` of the picture with `buttons` held (bit 0 left, bit 1 right, bit 2
+  // middle); false until the program has reset the mouse driver, when the page keeps its own use
+  // of the mouse.
+  bool Mouse(int x, int y, uint16_t buttons) {
+    if (!mouse_taken_ || ended_) return false;
+    const uint8_t columns = pc_->mode_info().columns;
+    const zentrel::web::detail::PageCell cell = zentrel::web::detail::PageCellAt(columns, x, y);
+    using zentrel::vpc::MouseDriver;
+    pc_->MouseMoved({{static_cast<uint16_t>(cell.column * MouseDriver::CellWidthIn(columns)),
+                      static_cast<uint16_t>(cell.row * MouseDriver::kCellHeight)},
+                     static_cast<uint16_t>(buttons & 7)});
+    return true;
+  }
+
   zentrel::vpc::VirtualPc& pc() { return *pc_; }
 
   void BeforeKeyWait() override { Draw(); }
 
   void Activity() override {
-    SoundPendingTone();
     const uint64_t cycles = pc_->cycles();
     if (cycles < next_look_) return;
     next_look_ = cycles + frame_cycles_ / 4;
@@ -134,17 +151,22 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     if (Clock::now() - last_draw_ >= frame_) Draw();
   }
 
-  // The tone sounds once the program has set its pitch: the gate opens before the divisor comes.
-  void Tone(bool on, uint16_t /*divisor*/) override {
+  // The tone lasts from its start to its stop on the PC's clock, however the page kept pace.
+  void Tone(bool on, uint16_t divisor) override {
     if (on) {
-      tone_pending_ = true;
+      tone_started_ = pc_->cycles();
+      // Divisor 0 counts 65536, as the timer does.
+      JsToneStart(static_cast<double>(zentrel::vpc::kTimerHz) /
+                  (divisor == 0 ? 65536.0 : static_cast<double>(divisor)));
     } else {
-      SoundPendingTone();
+      JsToneStop(static_cast<double>(pc_->cycles() - tone_started_) / zentrel::vpc::kCpuHz);
     }
   }
 
+  // From the first reset on the page's mouse is the PC's.
+  void MouseReset() override { mouse_taken_ = true; }
+
   std::optional<zentrel::KeyPair> NextKey() override {
-    SoundPendingTone();
     for (;;) {
       if (!keys_.empty()) return TakeKey();
       Draw();
@@ -158,7 +180,6 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   // A program that polls the keyboard waits by looking: its first look that finds none is its
   // first key wait.
   Look LookForKey() override {
-    SoundPendingTone();
     if (keys_.empty()) {
       if (!ready_ || Clock::now() - last_draw_ >= frame_) Draw();
       BecomeReady();
@@ -180,16 +201,6 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     if (ready_) return;
     ready_ = true;
     JsReady();
-  }
-
-  void SoundPendingTone() {
-    if (!tone_pending_) return;
-    tone_pending_ = false;
-    // Divisor 0 counts 65536, as the timer does.
-    const uint16_t divisor = pc_->speaker().divisor();
-    const double hertz = static_cast<double>(zentrel::vpc::kTimerHz) /
-                         (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
-    JsTone(hertz, kToneSeconds);
   }
 
   void Rest(Clock::duration time) {
@@ -214,6 +225,15 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     const zentrel::ConstByteView cells = pc.ShownCells();
     page.cells = {cells.data(), cells.size()};
     page.border = pc.border_colour();
+    // The pointer shows while the driver's counter is 0, over the cell the mouse is on.
+    const zentrel::vpc::MouseDriver& mouse = pc.mouse();
+    if (mouse.counter == 0 && !ended_) {
+      const zentrel::MousePosition at = mouse.Status().position;
+      page.pointer_row = at.y / zentrel::vpc::MouseDriver::kCellHeight;
+      page.pointer_column = at.x / zentrel::vpc::MouseDriver::CellWidthIn(page.columns);
+      page.pointer_screen_mask = mouse.screen_mask();
+      page.pointer_cursor_mask = mouse.cursor_mask();
+    }
     // The screen left behind for good shows every character.
     const bool lit = ended_ || zentrel::web::detail::BlinkLitIn(FrameNow());
     if (painter_.Paint(page, lit)) {
@@ -239,10 +259,11 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
   CanvasPainter painter_;
   std::deque<zentrel::KeyPair> keys_;
   bool ready_ = false;
-  bool tone_pending_ = false;  // the speaker's gate opened, the tone not yet sounded
+  bool mouse_taken_ = false;   // the program reset the mouse driver
+  uint64_t tone_started_ = 0;  // the PC's cycles at the tone's start
   bool ended_ = false;
   bool paced_;
-  detail::Pacer pacer_;
+  zentrel::vpc::Pacer pacer_;
   uint64_t frame_cycles_;
   Clock::duration frame_;
   uint64_t next_look_ = 0;
@@ -300,6 +321,13 @@ EMSCRIPTEN_KEEPALIVE int zentrel_web_paste() {
   if (session == nullptr || input_buffer.empty()) return 0;
   const std::string_view all(input_buffer.data(), input_buffer.size());
   return static_cast<int>(session->Paste(all.substr(0, all.find('\0'))));
+}
+
+// The mouse at `x`, `y` of the picture's pixels with `buttons` held, as a pointer event's buttons
+// give them. Returns 1 when the program has the mouse (the page then keeps the event from the
+// browser).
+EMSCRIPTEN_KEEPALIVE int zentrel_web_mouse(int x, int y, int buttons) {
+  return session != nullptr && session->Mouse(x, y, static_cast<uint16_t>(buttons)) ? 1 : 0;
 }
 
 // The shown page as ZentrelSnapshot renders it; the text lasts until the next call.

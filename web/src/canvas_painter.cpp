@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace zentrel::web::detail {
 namespace {
@@ -52,7 +53,27 @@ Colours ColoursOf(uint8_t attribute, bool monochrome, bool blink_lit) {
   return colours;
 }
 
+// Where in the page's cells the pointer's cell starts; nothing while it is hidden or off the page.
+std::optional<size_t> PointerCellOf(const ShownPage& page) {
+  if (page.pointer_row < 0 || page.pointer_row >= 25 || page.pointer_column < 0 ||
+      page.pointer_column >= page.columns) {
+    return std::nullopt;
+  }
+  const size_t at =
+      (static_cast<size_t>(page.pointer_row) * page.columns + page.pointer_column) * 2;
+  if (at + 1 >= page.cells.size()) return std::nullopt;
+  return at;
+}
+
 }  // namespace
+
+PageCell PageCellAt(int columns, int x, int y) {
+  // Within the picture first, so that no place is too far off to count from.
+  const int inside_x = std::clamp(x, 0, kPictureWidth - 1) - kBorder;
+  const int inside_y = std::clamp(y, 0, kPictureHeight - 1) - kBorder;
+  return {std::clamp(inside_y / kCellHeight, 0, 24),
+          std::clamp(inside_x / CellWidthOf(columns), 0, columns - 1)};
+}
 
 CursorBox CursorBoxOf(const ShownPage& page, int row, int column, uint8_t start_line,
                       uint8_t end_line) {
@@ -89,8 +110,19 @@ std::span<const uint8_t> CanvasPainter::picture() const {
 }
 
 bool CanvasPainter::Paint(const ShownPage& page, bool blink_lit) {
-  const bool same_cells = painted_cells_.size() == page.cells.size() &&
-                          std::equal(page.cells.begin(), page.cells.end(), painted_cells_.begin());
+  std::span<const uint8_t> cells = page.cells;
+  if (const std::optional<size_t> pointer_at = PointerCellOf(page)) {
+    // The pointer first: its cell then blinks as its attribute says, as on the PC.
+    shown_cells_.assign(cells.begin(), cells.end());
+    shown_cells_[*pointer_at] = static_cast<uint8_t>(
+        (shown_cells_[*pointer_at] & page.pointer_screen_mask) ^ page.pointer_cursor_mask);
+    shown_cells_[*pointer_at + 1] =
+        static_cast<uint8_t>((shown_cells_[*pointer_at + 1] & (page.pointer_screen_mask >> 8)) ^
+                             (page.pointer_cursor_mask >> 8));
+    cells = shown_cells_;
+  }
+  const bool same_cells = painted_cells_.size() == cells.size() &&
+                          std::equal(cells.begin(), cells.end(), painted_cells_.begin());
   if (painted_once_ && same_cells && painted_.monochrome == page.monochrome &&
       painted_.columns == page.columns && painted_.border == page.border &&
       (painted_blink_lit_ == blink_lit || !blinks_)) {
@@ -99,7 +131,7 @@ bool CanvasPainter::Paint(const ShownPage& page, bool blink_lit) {
   painted_once_ = true;
   painted_ = page;
   painted_blink_lit_ = blink_lit;
-  painted_cells_.assign(page.cells.begin(), page.cells.end());
+  painted_cells_.assign(cells.begin(), cells.end());
 
   // The monochrome display has no border colour.
   const uint32_t border = PixelOf(page.monochrome ? 0 : zentrel::RgbOf(page.border));
@@ -113,8 +145,8 @@ bool CanvasPainter::Paint(const ShownPage& page, bool blink_lit) {
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < page.columns; ++column) {
       const size_t at = (static_cast<size_t>(row) * page.columns + column) * 2;
-      const uint8_t character = at + 1 < page.cells.size() ? page.cells[at] : 0;
-      const uint8_t attribute = at + 1 < page.cells.size() ? page.cells[at + 1] : 0;
+      const uint8_t character = at + 1 < cells.size() ? cells[at] : 0;
+      const uint8_t attribute = at + 1 < cells.size() ? cells[at + 1] : 0;
       PaintCell(kBorder + column * width, kBorder + row * kCellHeight, width, character, attribute,
                 page.monochrome, blink_lit);
       if ((attribute & 0x80) != 0) {

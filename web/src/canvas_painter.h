@@ -1,7 +1,7 @@
 // Paints the PC's shown page as the adapters showed it, pixel by pixel: character cells of 9 x 16
 // (18 x 16 in the 40-column modes), the adapter's colours or the monochrome display's looks, and
-// the colour adapter's border around the page. The cursor is not painted: the page shows it over
-// the picture, blinking on its own.
+// the colour adapter's border around the page, and the mouse driver's text pointer over its cell.
+// The cursor is not painted: the page shows it over the picture, blinking on its own.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,12 @@ struct ShownPage {
   int columns = 80;
   std::span<const uint8_t> cells;  // columns × 25 pairs of character and attribute
   uint8_t border = 0;              // the colour adapter's border colour
+  // The mouse pointer's cell, shown as (cell AND screen mask) XOR cursor mask, the cell a word
+  // with its attribute high; a row of -1 while the pointer is hidden. Video memory keeps the cell.
+  int pointer_row = -1;
+  int pointer_column = -1;
+  uint16_t pointer_screen_mask = 0xFFFF;
+  uint16_t pointer_cursor_mask = 0;
 };
 
 // Whether blinking characters show in `frame` of the adapter's refresh: they show for 16 frames,
@@ -33,6 +39,16 @@ inline bool BlinkLitIn(uint64_t frame) { return frame / 16 % 2 == 0; }
 
 // Pixels of a cell: 9 wide, 18 in the 40-column modes.
 inline int CellWidthOf(int columns) { return columns < 80 ? 18 : 9; }
+
+// A cell of the page, 0-based.
+struct PageCell {
+  int row;
+  int column;
+};
+
+// The cell of a page of `columns` at `x`, `y` of the picture; a place on the border or beyond
+// is the nearest cell at the page's edge.
+PageCell PageCellAt(int columns, int x, int y);
 
 // The cursor as the page draws it over the picture, in the picture's pixels.
 struct CursorBox {
@@ -75,7 +91,8 @@ class CanvasPainter {
   const PcFont& font_;
   std::vector<uint32_t> pixels_;
   // What the picture shows, so that an unchanged page costs nothing to paint again.
-  std::vector<uint8_t> painted_cells_;
+  std::vector<uint8_t> painted_cells_;  // the pointer's cell as it shows
+  std::vector<uint8_t> shown_cells_;    // the page's cells with the pointer over them
   ShownPage painted_{};
   bool painted_blink_lit_ = true;
   bool painted_once_ = false;

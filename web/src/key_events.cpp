@@ -1,20 +1,19 @@
 #include "key_events.h"
 
 #include <zentrel/screenlib/cp437.h>
+#include <zentrel/vpc/pc_keyboard.h>
 
 #include <array>
 #include <cstdint>
 
-#include "pc_keyboard.h"
-
 namespace zentrel::web::detail {
 namespace {
 
-using zentrel::terminal::detail::Key;
-using zentrel::terminal::detail::KeyStroke;
-using zentrel::terminal::detail::Modifiers;
-using zentrel::terminal::detail::PairOf;
-using zentrel::terminal::detail::TypingKeyOf;
+using zentrel::vpc::Key;
+using zentrel::vpc::KeyStroke;
+using zentrel::vpc::Modifiers;
+using zentrel::vpc::PairOf;
+using zentrel::vpc::TypingKeyOf;
 
 struct NamedKey {
   std::string_view code;

@@ -224,42 +224,55 @@ check("key events reach GetKey as the PC keyboard's BIOS pairs", async () => {
   expect((await snapshot(page, "text")).startsWith(`${counted}: 532E 0B2`), "GetKey's code");
 });
 
-check("the line editor's error tone sounds at its pitch for its length", async () => {
-  const page = await openPage("scrtest.html", "", {
-    beforeLoad: () => {
-      // Notes every oscillator the page starts, as the audio graph sees it.
-      window.tonesHeard = [];
-      const create = BaseAudioContext.prototype.createOscillator;
-      BaseAudioContext.prototype.createOscillator = function () {
-        const oscillator = create.call(this);
-        const tone = {};
-        window.tonesHeard.push(tone);
-        const start = oscillator.start.bind(oscillator);
-        const stop = oscillator.stop.bind(oscillator);
-        oscillator.start = (when) => {
-          Object.assign(tone, { type: oscillator.type, hertz: oscillator.frequency.value, when });
-          start(when);
-        };
-        oscillator.stop = (when) => {
-          tone.length = when - tone.when;
-          stop(when);
-        };
-        return oscillator;
-      };
-    },
-  });
-  await typeLine(page, "4");  // EditSt
-  await page.waitForFunction(() => !window.zentrel.snapshot("text").includes("41. Quit"));
-  await page.keyboard.press("F3");  // a key the editor refuses
+// Notes every oscillator the page starts, as the audio graph sees it, in window.tonesHeard.
+function noteTones() {
+  window.tonesHeard = [];
+  const create = BaseAudioContext.prototype.createOscillator;
+  BaseAudioContext.prototype.createOscillator = function () {
+    const oscillator = create.call(this);
+    const tone = {};
+    window.tonesHeard.push(tone);
+    const start = oscillator.start.bind(oscillator);
+    const stop = oscillator.stop.bind(oscillator);
+    oscillator.start = (when) => {
+      Object.assign(tone, { type: oscillator.type, hertz: oscillator.frequency.value, when });
+      start(when);
+    };
+    oscillator.stop = (when) => {
+      tone.length = when - tone.when;
+      stop(when);
+    };
+    return oscillator;
+  };
+}
+
+// The first tone heard is a square wave of the timer's rate / `divisor` for the `passes` of the
+// delay loop (17 cycles each at 4.77 MHz).
+async function expectFirstTone(page, divisor, passes) {
   await page.waitForFunction(() => window.tonesHeard.length > 0 && window.tonesHeard[0].length,
                              { timeout: 5000 });
   const [tone] = await page.evaluate(() => window.tonesHeard);
-  const hertz = 1193182 / 7000;
-  const length = (10 * 2000 * 17) / (4 * 1193182);
+  const hertz = 1193182 / divisor;
+  const length = (passes * 17) / (4 * 1193182);
   console.log(`  tone of ${tone.hertz.toFixed(2)} Hz for ${(tone.length * 1000).toFixed(1)} ms`);
   expect(tone.type === "square", `a ${tone.type} wave`);
   expect(Math.abs(tone.hertz - hertz) < 0.01, `${tone.hertz} Hz, not ${hertz}`);
   expect(Math.abs(tone.length - length) < 1e-4, `${tone.length} s, not ${length}`);
+}
+
+check("the line editor's error tone sounds at its pitch for its length", async () => {
+  const page = await openPage("scrtest.html", "", { beforeLoad: noteTones });
+  await typeLine(page, "4");  // EditSt
+  await page.waitForFunction(() => !window.zentrel.snapshot("text").includes("41. Quit"));
+  await page.keyboard.press("F3");  // a key the editor refuses
+  await expectFirstTone(page, 7000, 10 * 2000);
+});
+
+check("a tone lasts its time on the PC's clock, even unpaced", async () => {
+  // Unpaced, the tone's stop comes at once; it still lasts its 178 ms.
+  const page = await openPage("tests/refused_keys.html", "?fast", { beforeLoad: noteTones });
+  await page.keyboard.press("KeyA");
+  await expectFirstTone(page, 3000, 10 * 5000);
 });
 
 check("a page waiting for a key uses no processor time", async () => {
@@ -356,6 +369,113 @@ check("the examples run as pages", async () => {
   await book.keyboard.type("123");
   await book.keyboard.press("Enter");
   await waitForText(book, "ada");
+});
+
+// The middle of the cell at 1-based `row`, `column` of an 80-column page, in the page's pixels.
+async function cellPoint(page, row, column) {
+  const box = await page.$eval("#zentrel-canvas", (c) => {
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: r.width / c.width };
+  });
+  return { x: box.left + (kBorder + (column - 1) * 9 + 4.5) * box.scale,
+           y: box.top + (kBorder + (row - 1) * 16 + 8) * box.scale };
+}
+
+// The canvas's colour as 0xRRGGBB at the middle of the bottom line of a cell (blank in most
+// glyphs, and in a space).
+function cellColour(page, row, column) {
+  return page.evaluate((x, y) => {
+    const [r, g, b] = document.getElementById("zentrel-canvas").getContext("2d")
+                        .getImageData(x, y, 1, 1).data;
+    return (r << 16) | (g << 8) | b;
+  }, kBorder + (column - 1) * 9 + 4, kBorder + (row - 1) * 16 + 15);
+}
+
+// Waits, frame by frame, until `read()` gives `wanted`; fails after 5 s naming `what`.
+async function waitUntil(page, read, wanted, what) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const got = await read();
+    if (got === wanted) return;
+    if (Date.now() > deadline) throw new Error(`${what} is ${got.toString(16)}, not ${wanted.toString(16)}`);
+    await settle(page);
+  }
+}
+
+function waitForCellColour(page, row, column, rgb) {
+  return waitUntil(page, () => cellColour(page, row, column), rgb, `the canvas at ${row},${column}`);
+}
+
+// A cell's background in video memory, and as the text pointer's default masks (77FFh, 7700h)
+// show it: its colour turned over, without blink.
+async function backgrounds(page, row, column) {
+  const cell = cellsOfAnsi(await snapshot(page, "ansi"))[row - 1][column - 1];
+  expect(cell.character === " ", `cell ${row},${column} is "${cell.character}", not a space`);
+  return { memory: cell.background, pointer: kPcRgb[(kPcRgb.indexOf(cell.background) & 7) ^ 7] };
+}
+
+check("the phone book takes clicks, and the pointer follows the mouse", async () => {
+  const book = await openPage("phone_book.html");
+  for (const [name, number] of [["ada", "123"], ["bob", "456"]]) {
+    await book.keyboard.press("KeyA");
+    await waitForText(book, "New entry");
+    await typeLine(book, name);
+    await typeLine(book, number);
+    await book.waitForFunction(() => !window.zentrel.snapshot("text").includes("New entry"));
+  }
+  // Clicking ada's line (row 3) chooses it: its line turns cyan. Column 10 is past the name.
+  const ada = await cellPoint(book, 3, 10);
+  await book.mouse.click(ada.x, ada.y);
+  await waitUntil(book, async () => (await backgrounds(book, 3, 10)).memory, kPcRgb[3],
+                  "ada's line");
+  const chosen = await backgrounds(book, 3, 10);
+  // The pointer is drawn over the cell, never into video memory.
+  await waitForCellColour(book, 3, 10, chosen.pointer);
+  expect((await backgrounds(book, 3, 10)).memory === kPcRgb[3], "the pointer is in video memory");
+  // It follows the mouse, and the cell it left shows as it is.
+  const empty = await cellPoint(book, 8, 30);
+  await book.mouse.move(empty.x, empty.y);
+  await waitForCellColour(book, 8, 30, (await backgrounds(book, 8, 30)).pointer);
+  await waitForCellColour(book, 3, 10, chosen.memory);
+  // The Delete pop-up's buttons: No keeps ada, Yes deletes her.
+  for (const [column, kept] of [[47, true], [31, false]]) {
+    await book.keyboard.press("KeyD");
+    await waitForText(book, "Delete ada?");
+    const button = await cellPoint(book, 13, column);
+    await book.mouse.click(button.x, button.y);
+    // The pop-up closes, and the list is drawn again: bob stays either way.
+    await book.waitForFunction((kept) => {
+      const text = window.zentrel.snapshot("text");
+      return !text.includes("Delete ada?") && text.includes("bob") && text.includes("ada") === kept;
+    }, { timeout: 5000, polling: 20 }, kept);
+  }
+  expect(book.errors.length === 0, book.errors.join("; "));
+});
+
+check("before the program resets the mouse, the mouse changes nothing", async () => {
+  const page = await openPage("scrtest.html");
+  await settle(page);
+  const picture = () => page.evaluate(() => {
+    const c = document.getElementById("zentrel-canvas");
+    return Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data).join();
+  });
+  const [text, before] = [await snapshot(page, "text"), await picture()];
+  await page.evaluate(() => window.addEventListener("contextmenu", (event) => {
+    window.menuKept = event.defaultPrevented;
+  }));
+  for (const [row, column] of [[5, 10], [12, 40], [25, 80]]) {
+    const at = await cellPoint(page, row, column);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.click(at.x, at.y);
+  }
+  const menu = await cellPoint(page, 3, 3);
+  await page.mouse.click(menu.x, menu.y, { button: "right" });
+  await page.mouse.wheel({ deltaY: 300 });
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await settle(page);
+  expect((await snapshot(page, "text")) === text, "the screen changed");
+  expect((await picture()) === before, "the canvas changed");
+  expect((await page.evaluate(() => window.menuKept)) === false, "the browser lost its menu");
 });
 
 check("a screenshot of the menu", async () => {

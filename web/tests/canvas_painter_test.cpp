@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zentrel::web::detail {
@@ -117,6 +118,81 @@ TEST_F(Painted, AnUnchangedPageIsNotPaintedAgain) {
   EXPECT_TRUE(painter_.Paint(page, true));  // now the blink shows
   page.border = 1;
   EXPECT_TRUE(painter_.Paint(page, true));
+}
+
+// The text pointer over 'A' on 1Eh (yellow on blue), or over the blank cell beside it, drawn
+// through its masks: the page's cells themselves never change.
+TEST_F(Painted, ThePointerShowsItsCellThroughItsMasks) {
+  struct Case {
+    const char* what;
+    int columns;
+    int row;
+    int column;
+    uint16_t screen_mask;
+    uint16_t cursor_mask;
+    int x;           // a pixel of the pointer's cell, on its top line
+    uint32_t first;  // the cell's dot at x (lit for 'A'), and the next one
+    uint32_t second;
+  };
+  const Case cases[] = {
+      {"the default masks invert the colours", 80, 0, 0, 0x77FF, 0x7700, 0, 0x0000AA, 0xAA5500},
+      {"a block of its own: 'X' in bright white", 80, 0, 0, 0x0000, 0x0F58, 0, 0xFFFFFF, 0xFFFFFF},
+      {"the next cell, twice as wide in 40 columns", 40, 0, 1, 0x77FF, 0x7700, 18, 0xAAAAAA,
+       0xAAAAAA},
+      {"hidden", 80, -1, 0, 0x0000, 0x0F58, 0, 0xFFFF55, 0x0000AA},
+  };
+  for (const Case& c : cases) {
+    cells_.assign(static_cast<size_t>(c.columns) * 25 * 2, 0);
+    for (size_t i = 1; i < cells_.size(); i += 2) cells_[i] = 0x07;
+    cells_[0] = 'A';
+    cells_[1] = 0x1E;
+    const std::vector<uint8_t> memory = cells_;
+    ShownPage page{false, c.columns, cells_, 0, c.row, c.column, c.screen_mask, c.cursor_mask};
+    painter_.Paint(page, true);
+    EXPECT_EQ(At(c.x, 0), c.first) << c.what;
+    EXPECT_EQ(At(c.x + (c.columns == 40 ? 2 : 1), 0), c.second) << c.what;
+    EXPECT_EQ(cells_, memory) << c.what;
+  }
+}
+
+TEST_F(Painted, APointerThatMovesIsPaintedAgain) {
+  Paint('A', 0x1E);
+  ShownPage page{false, 80, cells_, 0, 0, 0, 0x77FF, 0x7700};
+  EXPECT_TRUE(painter_.Paint(page, true));
+  EXPECT_FALSE(painter_.Paint(page, true));
+  page.pointer_column = 1;
+  EXPECT_TRUE(painter_.Paint(page, true));
+  EXPECT_EQ(At(0, 0), 0xFFFF55u);  // the cell it left shows as it is
+  page.pointer_row = -1;
+  EXPECT_TRUE(painter_.Paint(page, true));
+}
+
+TEST(PageCellAt, PixelsOfThePictureFallInTheirCells) {
+  struct Case {
+    int columns;
+    int x;
+    int y;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {80, kBorder, kBorder, 0, 0},
+      {80, kBorder + 8, kBorder + 15, 0, 0},
+      {80, kBorder + 9, kBorder + 16, 1, 1},
+      {40, kBorder + 17, kBorder, 0, 0},
+      {40, kBorder + 18, kBorder, 0, 1},
+      {80, kBorder + kPageWidth - 1, kBorder + kPageHeight - 1, 24, 79},
+      // The border and beyond: the nearest cell at the edge.
+      {80, 0, 0, 0, 0},
+      {80, kPictureWidth - 1, kPictureHeight - 1, 24, 79},
+      {40, -50, kPictureHeight + 50, 24, 0},
+      {80, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 24, 0},
+  };
+  for (const Case& c : cases) {
+    const PageCell cell = PageCellAt(c.columns, c.x, c.y);
+    EXPECT_EQ(cell.row, c.row) << c.columns << " columns, " << c.x << ", " << c.y;
+    EXPECT_EQ(cell.column, c.column) << c.columns << " columns, " << c.x << ", " << c.y;
+  }
 }
 
 TEST(CursorBox, ScanLinesBecomeTheBoxOverTheCell) {

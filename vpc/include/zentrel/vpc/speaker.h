@@ -9,8 +9,9 @@ namespace zentrel::vpc {
 
 class Speaker {
  public:
-  // Called when the tone starts (with the timer divisor it then has) and when it stops; a new
-  // divisor while the tone sounds changes its pitch only.
+  // Called when the tone starts (with the timer divisor it sounds at) and when it stops; a new
+  // divisor while the tone sounds changes its pitch only. The timer gives no wave until it has a
+  // count: a gate opened before the count is loaded starts the tone once it is, at its pitch.
   using ToneListener = std::function<void(bool on, uint16_t divisor)>;
   void set_listener(ToneListener listener) { listener_ = std::move(listener); }
 
@@ -25,11 +26,16 @@ class Speaker {
 
  private:
   void Update();
+  void TellStart();
 
   uint8_t control_ = 0;
   uint16_t divisor_ = 0;
   bool expect_high_byte_ = false;
   bool was_sounding_ = false;
+  // Channel 2 has a whole count and runs: not before the first count, nor between a command
+  // and the count's last byte.
+  bool counting_ = false;
+  bool start_told_ = false;  // the listener heard this tone's start
   uint32_t tones_started_ = 0;
   ToneListener listener_;
 };

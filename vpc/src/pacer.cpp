@@ -1,8 +1,7 @@
-#include "pacer.h"
-
+#include <zentrel/vpc/pacer.h>
 #include <zentrel/vpc/pc_clock.h>
 
-namespace zentrel::terminal::detail {
+namespace zentrel::vpc {
 
 PaceClock::duration DurationOf(uint64_t cycles) {
   const std::chrono::nanoseconds ns(
@@ -20,4 +19,4 @@ PaceClock::duration Pacer::Ahead(uint64_t cycles, PaceClock::time_point now) {
   return modelled - wall;
 }
 
-}  // namespace zentrel::terminal::detail
+}  // namespace zentrel::vpc

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zentrel::terminal::detail {
+namespace zentrel::vpc {
 
 using zentrel::KeyPair;
 
@@ -125,10 +125,11 @@ struct Modifiers {
   bool num_lock_off = false;  // keypad keys only
 };
 
-inline constexpr Modifiers kShift = {.shift = true};
-inline constexpr Modifiers kCtrl = {.ctrl = true};
-inline constexpr Modifiers kAlt = {.alt = true};
-inline constexpr Modifiers kNumLockOff = {.num_lock_off = true};
+// In member order (shift, ctrl, alt, num_lock_off): C++17 has no designated initializers.
+inline constexpr Modifiers kShift = {true, false, false, false};
+inline constexpr Modifiers kCtrl = {false, true, false, false};
+inline constexpr Modifiers kAlt = {false, false, true, false};
+inline constexpr Modifiers kNumLockOff = {false, false, false, true};
 
 // Both sets held at once.
 constexpr Modifiers operator|(Modifiers a, Modifiers b) {
@@ -148,4 +149,4 @@ std::optional<KeyPair> PairOf(KeyStroke stroke);
 // Pre: c is 20h to 7Eh.
 KeyStroke TypingKeyOf(uint8_t c);
 
-}  // namespace zentrel::terminal::detail
+}  // namespace zentrel::vpc

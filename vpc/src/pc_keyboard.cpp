@@ -1,8 +1,8 @@
-#include "pc_keyboard.h"
+#include <zentrel/vpc/pc_keyboard.h>
 
 #include <array>
 
-namespace zentrel::terminal::detail {
+namespace zentrel::vpc {
 namespace {
 
 // Pairs as scan code << 8 | character; 0 where the combination gives no key.
@@ -153,4 +153,4 @@ KeyStroke TypingKeyOf(uint8_t c) {
   return {Key::kSpace};  // not reached for printable ASCII: every character has its key
 }
 
-}  // namespace zentrel::terminal::detail
+}  // namespace zentrel::vpc

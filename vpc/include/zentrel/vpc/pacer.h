@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace zentrel::terminal::detail {
+namespace zentrel::vpc {
 
 using PaceClock = std::chrono::steady_clock;
 
@@ -30,4 +30,4 @@ class Pacer {
   PaceClock::time_point start_{};
 };
 
-}  // namespace zentrel::terminal::detail
+}  // namespace zentrel::vpc
