@@ -54,6 +54,8 @@ class TtyInput {
   // Reads what has come; false once the terminal has gone.
   bool ReadSome();
   int EscapeWaitMs() const;
+  // Pending bytes after which nothing came within the escape wait are decoded as they stand.
+  void FlushStale();
 
   int fd_;
   KeyDecoder decoder_;

@@ -83,8 +83,11 @@ class VirtualPc final : public zentrel::PcServices {
   void SetBorderColor(uint8_t colour) override;
   BiosVideoState ReadVideoState() override;
   zentrel::KeyPair WaitForKey() override;
-  // The front end hears of the look as of work, so that a program polling the keys is shown.
+  // The front end hears of the poll as of work, so that a program polling the keys is shown.
   bool KeyWaiting() override;
+  // The loop of checks and clock readings as the program would run it, each check a service call
+  // of its own; the key source may rest until the limit instead of being polled through it.
+  std::optional<zentrel::KeyPair> WaitForKeyWithin(uint16_t hundredths) override;
   bool StoreKey(zentrel::KeyPair key) override;
   TimeOfDay ReadTimeOfDay() override;
   uint8_t ReadPort(uint16_t port) override;
@@ -149,6 +152,8 @@ class VirtualPc final : public zentrel::PcServices {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
+  // KeyWaiting, with how long the program goes on checking anyway.
+  bool KeyWaitingFor(std::chrono::milliseconds patience);
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};
