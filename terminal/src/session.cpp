@@ -140,14 +140,16 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
   Polled Poll(std::chrono::milliseconds patience) override {
     if (SignalWatch::Any()) HandleSignals();
     if (input_ended_) return {std::nullopt, true};
-    // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
-    if (key_since_draw_ || Clock::now() - last_draw_ >= frame_) Draw();
-    zentrel::KeyPair key{};
+    // What the last key did, and what a program does before it rests, shows at once; the rest,
+    // such as a ticking clock, at a bounded rate.
     const int rest_ms = PollRestMs(patience);
+    const bool rests = rest_ms > TtyInput::kPollRestMs;
+    if (key_since_draw_ || rests || Clock::now() - last_draw_ >= frame_) Draw();
+    zentrel::KeyPair key{};
     // While the terminal is too small to show anything, keys wait: none acts unseen.
-    const TtyInput::Event event =
-        renderer_.too_small()             ? input_.WaitWithoutKeys(watch_.wake_fd(), rest_ms)
-        : rest_ms > TtyInput::kPollRestMs ? input_.Wait(watch_.wake_fd(), key, rest_ms)
+    const TtyInput::Event event = renderer_.too_small()
+                                      ? input_.WaitWithoutKeys(watch_.wake_fd(), rest_ms)
+                                  : rests ? input_.Wait(watch_.wake_fd(), key, rest_ms)
                                           : input_.Poll(watch_.wake_fd(), key);
     switch (event) {
       case TtyInput::Event::kKey:
