@@ -149,8 +149,14 @@ TimeOfDay HostTimeOfDay(std::chrono::nanoseconds behind) {
   const int64_t nanoseconds = now.tv_sec * 1'000'000'000ll + now.tv_nsec - behind.count();
   now.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
   now.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+  // The local time only changes with the second, and a program that polls reads the clock far
+  // more often than that: the time zone is consulted once a second.
+  thread_local time_t second = -1;
+  thread_local tm local{};
+  if (now.tv_sec != second) {
+    localtime_r(&now.tv_sec, &local);
+    second = now.tv_sec;
+  }
   return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
           static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
 }
