@@ -51,11 +51,11 @@ class TtyInput {
   Event Poll(int wake_fd, KeyPair& key);
 
  private:
+  // Pending bytes after which nothing came within the escape wait are decoded as they stand.
+  void FlushStale();
   // Reads what has come; false once the terminal has gone.
   bool ReadSome();
   int EscapeWaitMs() const;
-  // Pending bytes after which nothing came within the escape wait are decoded as they stand.
-  void FlushStale();
 
   int fd_;
   KeyDecoder decoder_;

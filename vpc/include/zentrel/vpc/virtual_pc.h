@@ -146,14 +146,14 @@ class VirtualPc final : public zentrel::PcServices {
   }
 
  private:
+  // KeyWaiting, with how long the program goes on checking anyway.
+  bool KeyWaitingFor(std::chrono::milliseconds patience);
   uint8_t* CellPointer(uint8_t page, uint8_t row, uint8_t column);
   void ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect rect);
   void Activity() {
     if (front_end_ != nullptr) front_end_->Activity();
   }
   void Spend(uint64_t cycles) { cycles_ += cycles; }
-  // KeyWaiting, with how long the program goes on checking anyway.
-  bool KeyWaitingFor(std::chrono::milliseconds patience);
 
   AdapterKind adapter_;
   VideoModeInfo mode_{};
