@@ -44,7 +44,7 @@ class Keys : public zentrel::vpc::KeySource {
     --left_;
     return zentrel::KeyPair{in_.Byte(), in_.Byte()};
   }
-  Look LookForKey() override {
+  Polled Poll(std::chrono::milliseconds /*patience*/) override {
     const std::optional<zentrel::KeyPair> key = NextKey();
     return {key, !key};
   }

@@ -8,12 +8,6 @@ namespace {
 
 bool input_ended = false;
 
-constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
-
-uint32_t HundredthsOfDay(zentrel::TimeOfDay time) {
-  return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 100u + time.hundredths;
-}
-
 uint16_t KeyCode(zentrel::KeyPair key) {
   const uint16_t pair = static_cast<uint16_t>(key.scan << 8 | key.character);
   if (key.character == 0) return key.scan;
@@ -85,13 +79,15 @@ extern "C" uint16_t KeyPressed(void) {
 }
 
 extern "C" uint16_t GetKeyWithin(uint16_t hundredths) {
-  const uint32_t start = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
-  for (;;) {
-    if (KeyPressed() != 0) return ReadKeyCode();
-    const uint32_t now = HundredthsOfDay(zentrel::CurrentPcServices().ReadTimeOfDay());
-    // Past midnight the clock starts again from 0.
-    const uint32_t waited = (now + kHundredthsPerDay - start) % kHundredthsPerDay;
-    if (waited >= hundredths) return ZENTREL_KEY_NONE;
+  try {
+    const std::optional<zentrel::KeyPair> key =
+        zentrel::CurrentPcServices().WaitForKeyWithin(hundredths);
+    input_ended = false;
+    if (!key) return ZENTREL_KEY_NONE;
+    return KeyCode(*key);
+  } catch (const zentrel::EndOfInput&) {
+    input_ended = true;
+    return ZENTREL_KEY_END_OF_INPUT;
   }
 }
 

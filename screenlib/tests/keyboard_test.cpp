@@ -84,24 +84,24 @@ TEST(ReadKeyCode, EndOfInputIsACodeUntilKeysComeAgain) {
   EXPECT_EQ(ZentrelInputEnded(), 0);
 }
 
-// A typist who presses `key` after `looks` looks that find nothing, and then stops for good.
+// A typist who presses `key` after `polls` polls that find nothing, and then stops for good.
 class Typist : public zentrel::vpc::KeySource {
  public:
-  Typist(KeyPair key, int looks) : key_(key), looks_(looks) {}
+  Typist(KeyPair key, int polls) : key_(key), polls_(polls) {}
   std::optional<KeyPair> NextKey() override {
-    looks_ = 0;
-    return LookForKey().key;
+    polls_ = 0;
+    return Poll({}).key;
   }
-  Look LookForKey() override {
+  Polled Poll(std::chrono::milliseconds /*patience*/) override {
     if (typed_) return {std::nullopt, true};
-    if (looks_-- > 0) return {};
+    if (polls_-- > 0) return {};
     typed_ = true;
     return {key_};
   }
 
  private:
   KeyPair key_;
-  int looks_;
+  int polls_;
   bool typed_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <term.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 namespace zentrel::terminal::detail {
 namespace {
@@ -97,8 +99,28 @@ std::string WithoutPadding(const char* bytes) {
 
 std::string Expand(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
+  // Drawing expands the same moves again and again, and tiparm interprets the capability anew
+  // each time: recent expansions are kept. One that sets a static variable may expand otherwise
+  // next time, so it is not kept.
+  struct Expansion {
+    std::string capability;
+    int first = 0;
+    int second = 0;
+    std::string bytes;
+  };
+  constexpr size_t kKept = 64;
+  thread_local std::array<Expansion, kKept> kept;
+  const bool keeps = capability.find("%P") == std::string::npos;
+  Expansion& slot = kept[(std::hash<std::string>{}(capability) + static_cast<size_t>(first) * 131 +
+                          static_cast<size_t>(second)) %
+                         kKept];
+  if (keeps && slot.first == first && slot.second == second && slot.capability == capability) {
+    return slot.bytes;
+  }
   const char* expanded = tiparm(capability.c_str(), first, second);
-  return expanded != nullptr ? std::string(expanded) : std::string();
+  std::string bytes = expanded != nullptr ? std::string(expanded) : std::string();
+  if (keeps) slot = {capability, first, second, bytes};
+  return bytes;
 }
 
 }  // namespace zentrel::terminal::detail

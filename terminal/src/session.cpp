@@ -7,6 +7,7 @@
 #include <zentrel/terminal/terminal.h>
 #include <zentrel/vpc/pacer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -151,18 +152,22 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     return std::nullopt;
   }
 
-  // The keyboard check: never blocks beyond a short rest, and keeps the screen current meanwhile,
-  // since a polling program may never wait for a key.
-  Look LookForKey() override {
+  // The keyboard check: never blocks beyond a short rest, or the program's patience, and keeps
+  // the screen current meanwhile, since a polling program may never wait for a key.
+  Polled Poll(std::chrono::milliseconds patience) override {
     if (SignalWatch::Any()) HandleSignals();
     if (input_ended_) return {std::nullopt, true};
-    // What the last key did shows at once; the rest, such as a ticking clock, at a bounded rate.
-    if (key_since_draw_ || Clock::now() - last_draw_ >= frame_) Draw();
+    // What the last key did, and what a program does before it rests, shows at once; the rest,
+    // such as a ticking clock, at a bounded rate.
+    const int rest_ms = PollRestMs(patience);
+    const bool rests = rest_ms > TtyInput::kPollRestMs;
+    if (key_since_draw_ || rests || Clock::now() - last_draw_ >= frame_) Draw();
     zentrel::KeyPair key{};
     // While the terminal is too small to show anything, keys wait: none acts unseen.
-    const TtyInput::Event event =
-        renderer_.too_small() ? input_.WaitWithoutKeys(watch_.wake_fd(), TtyInput::kPollRestMs)
-                              : input_.Poll(watch_.wake_fd(), key);
+    const TtyInput::Event event = renderer_.too_small()
+                                      ? input_.WaitWithoutKeys(watch_.wake_fd(), rest_ms)
+                                  : rests ? input_.Wait(watch_.wake_fd(), key, rest_ms)
+                                          : input_.Poll(watch_.wake_fd(), key);
     switch (event) {
       case TtyInput::Event::kKey:
         key_since_draw_ = true;
@@ -225,6 +230,16 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     const Clock::time_point at = started_ + frame_ * static_cast<int64_t>(next);
     return static_cast<int>(
         std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count());
+  }
+
+  // How long a keyboard check that finds nothing rests: the short rest, or the program's
+  // patience, up to the blink's next change.
+  int PollRestMs(std::chrono::milliseconds patience) const {
+    if (patience.count() <= TtyInput::kPollRestMs) return TtyInput::kPollRestMs;
+    const int blink_ms = BlinkWaitMs();
+    const auto rest =
+        blink_ms >= 0 ? std::min<int64_t>(patience.count(), blink_ms) : patience.count();
+    return static_cast<int>(rest);
   }
 
   void Draw() {

@@ -77,6 +77,12 @@ bool TtyInput::TookMouse() {
 
 int TtyInput::EscapeWaitMs() const { return decoder_.PendingIsWhole() ? 0 : kEscapeWaitMs; }
 
+void TtyInput::FlushStale() {
+  // Bytes that may start a longer sequence count as typed once no more came in time.
+  const auto waited = std::chrono::steady_clock::now() - last_read_;
+  if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+}
+
 TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limit_ms);
@@ -99,9 +105,13 @@ TtyInput::Event TtyInput::Wait(int wake_fd, KeyPair& key, int limit_ms) {
       return Event::kEnd;
     }
     if (ready == 0) {
-      if (limit_ms >= 0 && Clock::now() >= deadline) return Event::kNone;
-      decoder_.Flush();
-      continue;
+      FlushStale();
+      if (limit_ms < 0 || Clock::now() < deadline) continue;
+      if (const std::optional<KeyPair> next = decoder_.Next()) {
+        key = *next;
+        return Event::kKey;
+      }
+      return Event::kNone;
     }
     if (wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) return Event::kWake;
     if ((fds[0].revents & POLLIN) != 0) {
@@ -127,9 +137,7 @@ TtyInput::Event TtyInput::Poll(int wake_fd, KeyPair& key) {
   } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     return Event::kEnd;
   }
-  // Bytes that may start a longer sequence count as typed once no more came in time.
-  const auto waited = std::chrono::steady_clock::now() - last_read_;
-  if (decoder_.Pending() && waited >= std::chrono::milliseconds(EscapeWaitMs())) decoder_.Flush();
+  FlushStale();
   if (TookMouse()) return Event::kMouse;
   if (std::optional<KeyPair> next = decoder_.Next()) {
     key = *next;

@@ -56,6 +56,8 @@ class TtyInput {
   bool MouseNow();
 
  private:
+  // Pending bytes after which nothing came within the escape wait are decoded as they stand.
+  void FlushStale();
   // Reads what has come; false once the terminal has gone.
   bool ReadSome();
   int EscapeWaitMs() const;

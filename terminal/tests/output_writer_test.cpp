@@ -319,6 +319,21 @@ TEST(Capabilities, PaddingIsTakenOut) {
   EXPECT_EQ(Expand("\x1b[%i%p1%d;%p2%dH", 24, 79), "\x1b[25;80H");
 }
 
+// Expansions are kept for the next move, each for its own capability and arguments; one that
+// sets a static variable expands anew.
+TEST(Capabilities, ExpansionsKeptOnlyWhereTheyCannotChange) {
+  const std::string cup = "\x1b[%i%p1%d;%p2%dH", hpa = "\x1b[%i%p1%dG";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Expand(cup, 24, 79), "\x1b[25;80H");
+    EXPECT_EQ(Expand(cup, 79, 24), "\x1b[80;25H");
+    EXPECT_EQ(Expand(hpa, 24, 79), "\x1b[25G");
+  }
+  // Prints whether A was set before, then sets it.
+  const std::string sets_a = "%?%gA%t1%e0%;%p1%PA";
+  EXPECT_EQ(Expand(sets_a, 1), "0");
+  EXPECT_EQ(Expand(sets_a, 1), "1");
+}
+
 TEST(TtyModes, KeysRawSignalsKept) {
   termios shell{};
   shell.c_iflag = ICRNL | IXON | BRKINT;

@@ -68,6 +68,19 @@ void PollKeys() {
   }
 }
 
+// The same with a limit on each wait, shorter than the pause after an Esc.
+void WaitKeysWithin() {
+  ResetVideoState();
+  ColorMsg(1, 1, 0x07, "ready");
+  for (;;) {
+    const uint16_t key = GetKeyWithin(3);
+    if (key == ZENTREL_KEY_NONE) continue;
+    if (key == ZENTREL_KEY_END_OF_INPUT) return;
+    ++g_keys;
+    if (key == ZENTREL_KEY_OF_CHAR('q')) return;
+  }
+}
+
 // The DOS idiom that never checks for the end: a clock ticks until a key comes, and every key
 // but 'q' is read and dropped.
 void PollForEver() {
@@ -348,8 +361,8 @@ TEST(ZentrelRunInTerminal, StopsSwitchTheKeyboardOnceEachWay) {
   ExpectGivenBack(run, kKittyEnter, kKittyLeave, "after the stops");
 }
 
-// A program that polls for keys gets them, a lone Esc after its pause, and learns of the end
-// however it comes.
+// A program that polls for keys, or waits for them with a limit, gets them, a lone Esc after its
+// pause, and learns of the end however it comes.
 TEST(ZentrelRunInTerminal, APollingProgramSeesKeysAndTheEnd) {
   struct Case {
     const char* label;
@@ -370,13 +383,16 @@ TEST(ZentrelRunInTerminal, APollingProgramSeesKeysAndTheEnd) {
       {"SIGTERM", nullptr, Send(SIGTERM), ZENTREL_RUN_SIGTERM, 0},
       {"hang-up", nullptr, HangUp, ZENTREL_RUN_SIGHUP, 0},
   };
-  for (const Case& c : cases) {
-    PtySetup setup;
-    setup.program = PollKeys;
-    setup.answers = c.answers;
-    const PtyRun run = RunInPty(setup, c.ending);
-    EXPECT_EQ(run.status, c.status) << c.label;
-    EXPECT_EQ(run.keys, c.keys) << c.label;
+  for (void (*program)(void) : {PollKeys, WaitKeysWithin}) {
+    for (const Case& c : cases) {
+      PtySetup setup;
+      setup.program = program;
+      setup.answers = c.answers;
+      const PtyRun run = RunInPty(setup, c.ending);
+      const char* way = program == PollKeys ? "polling: " : "waiting with a limit: ";
+      EXPECT_EQ(run.status, c.status) << way << c.label;
+      EXPECT_EQ(run.keys, c.keys) << way << c.label;
+    }
   }
 }
 

@@ -7,11 +7,11 @@ using zentrel::vpc::detail::HeadlessPc;
 
 extern "C" void ZentrelOnKeyWait(void (*hook)(void* context), void* context) {
   if (hook == nullptr) {
-    HeadlessPc().keyboard().set_before_look(nullptr);
+    HeadlessPc().keyboard().set_before_poll(nullptr);
     return;
   }
   // A key wait made by the hook itself must not call it again and again.
-  HeadlessPc().keyboard().set_before_look([hook, context, inside = false]() mutable {
+  HeadlessPc().keyboard().set_before_poll([hook, context, inside = false]() mutable {
     if (inside) return;
     inside = true;
     hook(context);

@@ -11,7 +11,7 @@ std::optional<KeyPair> ScriptedKeys::NextKey() {
   return key;
 }
 
-KeySource::Look ScriptedKeys::LookForKey() {
+KeySource::Polled ScriptedKeys::Poll(std::chrono::milliseconds /*patience*/) {
   const std::optional<KeyPair> key = NextKey();
   return {key, !key};
 }
@@ -26,22 +26,22 @@ void Keyboard::Ended() {
   throw EndOfInput();
 }
 
-bool Keyboard::KeyWaiting() {
-  if (before_look_) before_look_();
+bool Keyboard::KeyWaiting(std::chrono::milliseconds patience) {
+  if (before_poll_) before_poll_();
   if (!fifo_.empty()) return true;
-  const KeySource::Look look =
-      source_ != nullptr ? source_->LookForKey() : KeySource::Look{{}, true};
-  if (look.key) {
-    fifo_.push_back(*look.key);
+  const KeySource::Polled polled =
+      source_ != nullptr ? source_->Poll(patience) : KeySource::Polled{{}, true};
+  if (polled.key) {
+    fifo_.push_back(*polled.key);
     ended_since_.reset();
     return true;
   }
-  if (look.ended) Ended();
+  if (polled.ended) Ended();
   return false;
 }
 
 KeyPair Keyboard::Wait() {
-  if (before_look_) before_look_();
+  if (before_poll_) before_poll_();
   if (fifo_.empty()) {
     std::optional<KeyPair> key = source_ != nullptr ? source_->NextKey() : std::nullopt;
     if (!key) Ended();

@@ -4,6 +4,16 @@
 #include <ctime>
 
 namespace zentrel::vpc {
+namespace {
+
+constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+constexpr std::chrono::milliseconds kHundredth{10};
+
+uint32_t HundredthsOfDay(TimeOfDay time) {
+  return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 100u + time.hundredths;
+}
+
+}  // namespace
 
 VirtualPc::VirtualPc(AdapterKind adapter) : adapter_(adapter) {
   SetVideoMode(StartupMode(adapter));
@@ -29,10 +39,33 @@ zentrel::KeyPair VirtualPc::WaitForKey() {
   return keyboard_.Wait();
 }
 
-bool VirtualPc::KeyWaiting() {
+bool VirtualPc::KeyWaiting() { return KeyWaitingFor({}); }
+
+bool VirtualPc::KeyWaitingFor(std::chrono::milliseconds patience) {
   Spend(ServiceCosts::kBiosCallCycles);
   Activity();
-  return keyboard_.KeyWaiting();
+  return keyboard_.KeyWaiting(patience);
+}
+
+std::optional<zentrel::KeyPair> VirtualPc::WaitForKeyWithin(uint16_t hundredths) {
+  const uint32_t start = HundredthsOfDay(ReadTimeOfDay());
+  uint32_t waited = 0;
+  for (;;) {
+    // Resting moves the DOS clock on unless it follows the PC's own time, which a rest leaves
+    // where it is: then the source is polled through the wait as before.
+    const std::chrono::milliseconds patience =
+        modelled_start_tick_ ? std::chrono::milliseconds{} : kHundredth * (hundredths - waited);
+    bool waiting = true;
+    try {
+      waiting = KeyWaitingFor(patience);
+    } catch (const EndOfInput&) {
+      // At the end of input a key "waits": the key wait that follows meets the end.
+    }
+    if (waiting) return WaitForKey();
+    // Past midnight the clock starts again from 0.
+    waited = (HundredthsOfDay(ReadTimeOfDay()) + kHundredthsPerDay - start) % kHundredthsPerDay;
+    if (waited >= hundredths) return std::nullopt;
+  }
 }
 
 bool VirtualPc::StoreKey(zentrel::KeyPair key) {
@@ -138,8 +171,14 @@ TimeOfDay HostTimeOfDay(std::chrono::nanoseconds behind) {
   const int64_t nanoseconds = now.tv_sec * 1'000'000'000ll + now.tv_nsec - behind.count();
   now.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
   now.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+  // The local time only changes with the second, and a program that polls reads the clock far
+  // more often than that: the time zone is consulted once a second.
+  thread_local time_t second = -1;
+  thread_local tm local{};
+  if (now.tv_sec != second) {
+    localtime_r(&now.tv_sec, &local);
+    second = now.tv_sec;
+  }
   return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
           static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10'000'000)};
 }

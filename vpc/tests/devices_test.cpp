@@ -2,8 +2,10 @@
 #include <zentrel/vpc/headless.h>
 #include <zentrel/vpc/virtual_pc.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zentrel::vpc {
@@ -75,6 +77,41 @@ TEST(Keyboard, FrontEndDrawsBeforeEveryBlockingWait) {
   pc.WaitForKey();  // served from the FIFO: nothing to wait for
   pc.WaitForKey();
   EXPECT_EQ(front_end.waits, 1);
+}
+
+// A wait with a limit checks and reads the clock as the program's own loop would, and tells the
+// source how long the program will go on checking: it may rest that long instead. On the PC's own
+// clock a rest moves no time, so there the source is polled through the wait.
+TEST(Keyboard, AWaitWithALimitTellsTheSourceTheTimeLeft) {
+  struct Patient : KeySource {
+    std::optional<KeyPair> NextKey() override { return std::nullopt; }
+    Polled Poll(std::chrono::milliseconds patience) override {
+      told.push_back(patience.count());
+      return {};
+    }
+    std::vector<int64_t> told;
+  };
+  {
+    VirtualPc pc;
+    Patient source;
+    pc.keyboard().set_source(&source);
+    uint8_t hundredths = 0;
+    pc.set_time_source([&] {
+      return TimeOfDay{10, 0, 0, std::exchange(hundredths, hundredths + 2)};
+    });
+    const uint64_t before = pc.cycles();
+    EXPECT_EQ(pc.WaitForKeyWithin(5), std::nullopt);
+    EXPECT_EQ(source.told, (std::vector<int64_t>{50, 30, 10}));
+    EXPECT_EQ(pc.cycles() - before,
+              4 * ServiceCosts::kDosTimeCycles + 3 * ServiceCosts::kBiosCallCycles);
+  }
+  VirtualPc pc;
+  Patient source;
+  pc.keyboard().set_source(&source);
+  pc.FollowModelledClock({10, 0, 0, 0});
+  EXPECT_EQ(pc.WaitForKeyWithin(1), std::nullopt);
+  EXPECT_GT(source.told.size(), 100u);
+  EXPECT_EQ(std::count(source.told.begin(), source.told.end(), 0), std::ssize(source.told));
 }
 
 // Told of the end, a program may ask again at once, but one still asking a while later is left.

@@ -29,11 +29,11 @@ uint16_t GetKey(void);
 // 1 when a key waits, 0 when none does; never waits and leaves the key for the next key wait
 // (the keyboard BIOS's check). At the end of input it returns 1, so that the key wait that
 // follows returns ZENTREL_KEY_END_OF_INPUT, and ZentrelInputEnded says so. A program may poll it
-// in a loop: on the terminal a look that finds nothing rests briefly.
+// in a loop: on the terminal a check that finds nothing rests briefly.
 uint16_t KeyPressed(void);
 
 // GetKey with a limit: the code of a key that waits or comes within `hundredths` hundredths of a
-// second by the DOS clock (GetTime), else ZENTREL_KEY_NONE. A limit of 0 only looks. Returns
+// second by the DOS clock (GetTime), else ZENTREL_KEY_NONE. A limit of 0 only checks. Returns
 // ZENTREL_KEY_END_OF_INPUT once input has ended.
 uint16_t GetKeyWithin(uint16_t hundredths);
 

@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-/* From now on `hook(context)` is called at the start of every key wait and key look (GetKey,
+/* From now on `hook(context)` is called at the start of every key wait and key poll (GetKey,
    ReadKeyCode, KeyPressed, GetKeyWithin, the line editor's keys) on the headless PC, whether
    keys wait or not, before the keys are looked at: a test snapshots each screen there, or queues
    the next key (ZentrelQueueKey). A null `hook` removes it. The hook should not itself read keys;

@@ -20,14 +20,15 @@ class KeySource {
   // Blocks until the user presses a key; nothing once input has ended for good.
   virtual std::optional<KeyPair> NextKey() = 0;
 
-  // What a look at the keys finds: a key pressed by now, none, or the end of input for good.
-  struct Look {
+  // What a poll of the keys finds: a key pressed by now, none, or the end of input for good.
+  struct Polled {
     std::optional<KeyPair> key;
     bool ended = false;
   };
-  // Looks without blocking (it may rest briefly when there is none). A source that cannot look
-  // without blocking finds none.
-  virtual Look LookForKey() { return {}; }
+  // Polls without blocking, though it may rest briefly when there is none. `patience` is how
+  // long the program goes on polling anyway: a source may rest that long instead, as long as a
+  // key that comes ends the rest. A source that cannot poll without blocking finds none.
+  virtual Polled Poll(std::chrono::milliseconds /*patience*/) { return {}; }
 };
 
 // Thrown by a key wait once input has ended for good (the terminal closed, a script ran out).
@@ -41,7 +42,7 @@ class ScriptedKeys : public KeySource {
   void Add(KeyPair key) { keys_.push_back(key); }
   std::optional<KeyPair> NextKey() override;
   // The next key at once; the end of input once the keys have run out.
-  Look LookForKey() override;
+  Polled Poll(std::chrono::milliseconds patience) override;
   size_t left() const { return keys_.size(); }
 
  private:
@@ -73,11 +74,11 @@ class Keyboard {
   // Interrupt 16h function 00h. Throws EndOfInput when the FIFO is empty and the source has ended.
   KeyPair Wait();
   // Function 01h: whether a key waits, a key the source has by now joining the FIFO. Throws
-  // EndOfInput when the FIFO is empty and the source has ended.
-  bool KeyWaiting();
+  // EndOfInput when the FIFO is empty and the source has ended. `patience` goes to the source.
+  bool KeyWaiting(std::chrono::milliseconds patience = {});
 
-  // Called at the start of every key wait and key look, keys waiting or not; it may push keys.
-  void set_before_look(std::function<void()> hook) { before_look_ = std::move(hook); }
+  // Called at the start of every key wait and key poll, keys waiting or not; it may push keys.
+  void set_before_poll(std::function<void()> hook) { before_poll_ = std::move(hook); }
   // Called, instead of throwing, when a program asks for keys kAbandonAfter after it was first
   // told that input had ended; it should not return. Without one the process exits with status
   // 0, the status of an ordinary end of input.
@@ -92,7 +93,7 @@ class Keyboard {
 
   std::deque<KeyPair> fifo_;
   KeySource* source_ = nullptr;
-  std::function<void()> before_look_;
+  std::function<void()> before_poll_;
   std::function<void()> on_abandoned_;
   // When the program was first told, since its last key, that input had ended.
   std::optional<std::chrono::steady_clock::time_point> ended_since_;

@@ -63,8 +63,11 @@ class VirtualPc final : public zentrel::PcServices {
   void SetBorderColor(uint8_t colour) override;
   BiosVideoState ReadVideoState() override;
   zentrel::KeyPair WaitForKey() override;
-  // The front end hears of the look as of work, so that a program polling the keys is shown.
+  // The front end hears of the poll as of work, so that a program polling the keys is shown.
   bool KeyWaiting() override;
+  // The loop of checks and clock readings as the program would run it, each check a service call
+  // of its own; the key source may rest until the limit instead of being polled through it.
+  std::optional<zentrel::KeyPair> WaitForKeyWithin(uint16_t hundredths) override;
   bool StoreKey(zentrel::KeyPair key) override;
   uint16_t ResetMouse() override;
   void ShowMousePointer() override { mouse_.Show(); }
@@ -145,6 +148,8 @@ class VirtualPc final : public zentrel::PcServices {
   }
 
  private:
+  // KeyWaiting, with how long the program goes on checking anyway.
+  bool KeyWaitingFor(std::chrono::milliseconds patience);
   uint8_t* CellPointer(uint8_t page, uint8_t row, uint8_t column);
   void ScrollRows(bool up, uint8_t lines, uint8_t attribute, ScreenRect rect);
   void Activity() {
