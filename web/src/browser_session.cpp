@@ -63,9 +63,9 @@ using Clock = zentrel::vpc::PaceClock;
 // The keys the page keeps for a program that is busy: a PC's BIOS buffer holds 15, a page
 // more, since a paste comes at once.
 constexpr size_t kWaitingKeysLimit = 4096;
-// A look at the keys that finds none rests this long, so a program that polls the keyboard
-// leaves the browser its time.
-constexpr double kLookRestMs = 10;
+// A poll of the keys that finds none rests at least this long, so a program that polls the
+// keyboard leaves the browser its time.
+constexpr double kPollRestMs = 10;
 // A browser's mouse has three buttons.
 constexpr uint16_t kMouseButtons = 3;
 
@@ -177,13 +177,16 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     }
   }
 
-  // A program that polls the keyboard waits by looking: its first look that finds none is its
-  // first key wait.
-  Look LookForKey() override {
+  // A program that polls the keyboard waits by polling: its first poll that finds none is its
+  // first key wait. It rests as long as the program goes on polling anyway, a key ending the
+  // rest, but no longer than the next change of the blink.
+  Polled Poll(std::chrono::milliseconds patience) override {
     if (keys_.empty()) {
       if (!ready_ || Clock::now() - last_draw_ >= frame_) Draw();
       BecomeReady();
-      JsWaitForInput(kLookRestMs);
+      double rest = std::max(kPollRestMs, static_cast<double>(patience.count()));
+      if (const double blink = BlinkWaitMs(); blink >= 0) rest = std::min(rest, blink);
+      JsWaitForInput(std::max(rest, 0.0));
       last_rest_ = Clock::now();
     }
     if (keys_.empty()) return {};
