@@ -1,6 +1,7 @@
 // Text from UTF-8 into the PC's character bytes.
 #include <zentrel/screenlib/cp437.h>
 #include <zentrel/screenlib/cp437_from_utf8.h>
+#include <zentrel/screenlib/utf8_step.h>
 
 #include <optional>
 

@@ -80,11 +80,11 @@ extern "C" uint16_t KeyPressed(void) {
 
 extern "C" uint16_t GetKeyWithin(uint16_t hundredths) {
   try {
-    const std::optional<zentrel::KeyPair> key =
-        zentrel::CurrentPcServices().WaitForKeyWithin(hundredths);
+    zentrel::KeyPair key{};
+    const bool came = zentrel::CurrentPcServices().WaitForKeyWithin(hundredths, key);
     input_ended = false;
-    if (!key) return ZENTREL_KEY_NONE;
-    return KeyCode(*key);
+    if (!came) return ZENTREL_KEY_NONE;
+    return KeyCode(key);
   } catch (const zentrel::EndOfInput&) {
     input_ended = true;
     return ZENTREL_KEY_END_OF_INPUT;

@@ -327,7 +327,7 @@ TEST(OutsidePc, WritesOnlyServicesAndHearsEachRoutineOnce) {
     void Teletype(uint8_t) override {}
     KeyPair WaitForKey() override { throw EndOfInput(); }
     bool KeyWaiting() override { throw EndOfInput(); }
-    std::optional<KeyPair> WaitForKeyWithin(uint16_t) override { throw EndOfInput(); }
+    bool WaitForKeyWithin(uint16_t, KeyPair&) override { throw EndOfInput(); }
     bool StoreKey(KeyPair) override { return false; }
     TimeOfDay ReadTimeOfDay() override { return {}; }
     uint8_t ReadPort(uint16_t) override { return 0xFF; }

@@ -1,7 +1,7 @@
 #include "key_decoder.h"
 
 #include <zentrel/screenlib/cp437.h>
-#include <zentrel/screenlib/cp437_from_utf8.h>
+#include <zentrel/screenlib/utf8_step.h>
 
 #include <algorithm>
 #include <string>

@@ -47,7 +47,7 @@ bool VirtualPc::KeyWaitingFor(std::chrono::milliseconds patience) {
   return keyboard_.KeyWaiting(patience);
 }
 
-std::optional<zentrel::KeyPair> VirtualPc::WaitForKeyWithin(uint16_t hundredths) {
+bool VirtualPc::WaitForKeyWithin(uint16_t hundredths, zentrel::KeyPair& key) {
   const uint32_t start = HundredthsOfDay(ReadTimeOfDay());
   uint32_t waited = 0;
   for (;;) {
@@ -61,10 +61,13 @@ std::optional<zentrel::KeyPair> VirtualPc::WaitForKeyWithin(uint16_t hundredths)
     } catch (const EndOfInput&) {
       // At the end of input a key "waits": the key wait that follows meets the end.
     }
-    if (waiting) return WaitForKey();
+    if (waiting) {
+      key = WaitForKey();
+      return true;
+    }
     // Past midnight the clock starts again from 0.
     waited = (HundredthsOfDay(ReadTimeOfDay()) + kHundredthsPerDay - start) % kHundredthsPerDay;
-    if (waited >= hundredths) return std::nullopt;
+    if (waited >= hundredths) return false;
   }
 }
 

@@ -100,7 +100,8 @@ TEST(Keyboard, AWaitWithALimitTellsTheSourceTheTimeLeft) {
       return TimeOfDay{10, 0, 0, std::exchange(hundredths, hundredths + 2)};
     });
     const uint64_t before = pc.cycles();
-    EXPECT_EQ(pc.WaitForKeyWithin(5), std::nullopt);
+    zentrel::KeyPair key{};
+    EXPECT_FALSE(pc.WaitForKeyWithin(5, key));
     EXPECT_EQ(source.told, (std::vector<int64_t>{50, 30, 10}));
     EXPECT_EQ(pc.cycles() - before,
               4 * ServiceCosts::kDosTimeCycles + 3 * ServiceCosts::kBiosCallCycles);
@@ -109,7 +110,8 @@ TEST(Keyboard, AWaitWithALimitTellsTheSourceTheTimeLeft) {
   Patient source;
   pc.keyboard().set_source(&source);
   pc.FollowModelledClock({10, 0, 0, 0});
-  EXPECT_EQ(pc.WaitForKeyWithin(1), std::nullopt);
+  zentrel::KeyPair key{};
+  EXPECT_FALSE(pc.WaitForKeyWithin(1, key));
   EXPECT_GT(source.told.size(), 100u);
   EXPECT_EQ(std::count(source.told.begin(), source.told.end(), 0), std::ssize(source.told));
 }

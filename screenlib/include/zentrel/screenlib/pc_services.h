@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <optional>
 
 namespace zentrel {
 
@@ -170,10 +169,10 @@ class PcServices {
   // once input has ended for good and no key waits.
   virtual bool KeyWaiting() = 0;
   // Waits for a key at most `hundredths` hundredths of a second by the DOS clock, as a loop of
-  // function 01h and the time of day would: checks at least once, and gives the key, taken as
-  // function 00h takes it, or none once the time of day has moved on that far (past midnight
-  // too). Throws EndOfInput once input has ended for good and no key waits.
-  virtual std::optional<KeyPair> WaitForKeyWithin(uint16_t hundredths) = 0;
+  // function 01h and the time of day would: checks at least once, and stores the key in `key`,
+  // taken as function 00h takes it, or returns false once the time of day has moved on that far
+  // (past midnight too). Throws EndOfInput once input has ended for good and no key waits.
+  virtual bool WaitForKeyWithin(uint16_t hundredths, KeyPair& key) = 0;
   // Function 05h: stores a key behind those waiting; false when the PC takes none.
   virtual bool StoreKey(KeyPair key) = 0;
 

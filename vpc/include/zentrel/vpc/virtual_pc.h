@@ -67,7 +67,7 @@ class VirtualPc final : public zentrel::PcServices {
   bool KeyWaiting() override;
   // The loop of checks and clock readings as the program would run it, each check a service call
   // of its own; the key source may rest until the limit instead of being polled through it.
-  std::optional<zentrel::KeyPair> WaitForKeyWithin(uint16_t hundredths) override;
+  bool WaitForKeyWithin(uint16_t hundredths, zentrel::KeyPair& key) override;
   bool StoreKey(zentrel::KeyPair key) override;
   uint16_t ResetMouse() override;
   void ShowMousePointer() override { mouse_.Show(); }
