@@ -1,6 +1,7 @@
 #include "renderer.h"
 
 #include <zentrel/screenlib/cp437.h>
+#include <zentrel/vpc/mouse_driver.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,12 +56,10 @@ ShownScreen ShownScreenOf(const zentrel::vpc::VirtualPc& pc) {
   screen.cursor_start = pc.cursor_start_line();
   screen.cursor_end = pc.cursor_end_line();
   const zentrel::vpc::MouseDriver& mouse = pc.mouse();
-  const zentrel::MousePosition at = mouse.Status().position;
-  const int pointer_column = at.x / zentrel::vpc::MouseDriver::CellWidthIn(pc.mode_info().columns);
-  const int pointer_row = at.y / zentrel::vpc::MouseDriver::kCellHeight;
-  if (mouse.counter == 0 && pointer_row < kRows && pointer_column < screen.columns) {
-    screen.pointer_row = pointer_row;
-    screen.pointer_column = pointer_column;
+  const zentrel::vpc::MouseDriver::Cell at = mouse.CellIn(pc.mode_info().columns);
+  if (mouse.counter == 0 && at.row < kRows && at.column < screen.columns) {
+    screen.pointer_row = at.row;
+    screen.pointer_column = at.column;
     screen.pointer_screen_mask = mouse.screen_mask();
     screen.pointer_cursor_mask = mouse.cursor_mask();
   }
@@ -104,10 +103,11 @@ std::span<const uint8_t> Renderer::SeenCells(const ShownScreen& screen) {
   if (screen.pointer_row >= 0) {
     uint8_t* cell =
         seen_.data() + (screen.pointer_row * screen.columns + screen.pointer_column) * 2;
-    cell[0] =
-        static_cast<uint8_t>((cell[0] & screen.pointer_screen_mask) ^ screen.pointer_cursor_mask);
-    cell[1] = static_cast<uint8_t>(
-        ((cell[1] & (screen.pointer_screen_mask >> 8)) ^ (screen.pointer_cursor_mask >> 8)));
+    const uint16_t shown = zentrel::vpc::MouseDriver::PointerOver(
+        static_cast<uint16_t>(cell[1] << 8 | cell[0]), screen.pointer_screen_mask,
+        screen.pointer_cursor_mask);
+    cell[0] = static_cast<uint8_t>(shown);
+    cell[1] = static_cast<uint8_t>(shown >> 8);
   }
   if (screen.blink_lit) return seen_;
   for (size_t at = 0; at < seen_.size(); at += 2) {

@@ -205,11 +205,9 @@ class Session final : public zentrel::vpc::FrontEnd, public zentrel::vpc::KeySou
     const detail::MouseReport& report = input_.mouse();
     const auto cell = renderer_.PageCellAt(report.row, report.column);
     if (!cell) return;
-    using zentrel::vpc::MouseDriver;
-    const uint16_t x =
-        static_cast<uint16_t>(cell->second * MouseDriver::CellWidthIn(pc_->mode_info().columns));
-    const uint16_t y = static_cast<uint16_t>(cell->first * MouseDriver::kCellHeight);
-    pc_->MouseMoved({{x, y}, report.buttons});
+    pc_->MouseMoved({zentrel::vpc::MouseDriver::PositionOf({cell->first, cell->second},
+                                                           pc_->mode_info().columns),
+                     report.buttons});
   }
 
   // Waits for `time`, or less when a signal comes.

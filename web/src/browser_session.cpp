@@ -127,9 +127,7 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     if (!mouse_taken_ || ended_) return false;
     const uint8_t columns = pc_->mode_info().columns;
     const zentrel::web::detail::PageCell cell = zentrel::web::detail::PageCellAt(columns, x, y);
-    using zentrel::vpc::MouseDriver;
-    pc_->MouseMoved({{static_cast<uint16_t>(cell.column * MouseDriver::CellWidthIn(columns)),
-                      static_cast<uint16_t>(cell.row * MouseDriver::kCellHeight)},
+    pc_->MouseMoved({zentrel::vpc::MouseDriver::PositionOf({cell.row, cell.column}, columns),
                      static_cast<uint16_t>(buttons & 7)});
     return true;
   }
@@ -231,9 +229,9 @@ class BrowserSession final : public zentrel::vpc::FrontEnd, public zentrel::vpc:
     // The pointer shows while the driver's counter is 0, over the cell the mouse is on.
     const zentrel::vpc::MouseDriver& mouse = pc.mouse();
     if (mouse.counter == 0 && !ended_) {
-      const zentrel::MousePosition at = mouse.Status().position;
-      page.pointer_row = at.y / zentrel::vpc::MouseDriver::kCellHeight;
-      page.pointer_column = at.x / zentrel::vpc::MouseDriver::CellWidthIn(page.columns);
+      const zentrel::vpc::MouseDriver::Cell at = mouse.CellIn(page.columns);
+      page.pointer_row = at.row;
+      page.pointer_column = at.column;
       page.pointer_screen_mask = mouse.screen_mask();
       page.pointer_cursor_mask = mouse.cursor_mask();
     }

@@ -1,6 +1,7 @@
 #include "canvas_painter.h"
 
 #include <zentrel/screenlib/attribute_look.h>
+#include <zentrel/vpc/mouse_driver.h>
 
 #include <algorithm>
 #include <cstring>
@@ -114,11 +115,12 @@ bool CanvasPainter::Paint(const ShownPage& page, bool blink_lit) {
   if (const std::optional<size_t> pointer_at = PointerCellOf(page)) {
     // The pointer first: its cell then blinks as its attribute says, as on the PC.
     shown_cells_.assign(cells.begin(), cells.end());
-    shown_cells_[*pointer_at] = static_cast<uint8_t>(
-        (shown_cells_[*pointer_at] & page.pointer_screen_mask) ^ page.pointer_cursor_mask);
-    shown_cells_[*pointer_at + 1] =
-        static_cast<uint8_t>((shown_cells_[*pointer_at + 1] & (page.pointer_screen_mask >> 8)) ^
-                             (page.pointer_cursor_mask >> 8));
+    uint8_t* cell = shown_cells_.data() + *pointer_at;
+    const uint16_t shown =
+        zentrel::vpc::MouseDriver::PointerOver(static_cast<uint16_t>(cell[1] << 8 | cell[0]),
+                                               page.pointer_screen_mask, page.pointer_cursor_mask);
+    cell[0] = static_cast<uint8_t>(shown);
+    cell[1] = static_cast<uint8_t>(shown >> 8);
     cells = shown_cells_;
   }
   const bool same_cells = painted_cells_.size() == cells.size() &&

@@ -27,6 +27,25 @@ class MouseDriver {
   static uint16_t CellWidthIn(uint8_t columns) {
     return static_cast<uint16_t>(kScreenWidth / columns);
   }
+  // A cell of a text page, 0-based; the mouse may be beyond the page where the limits let it.
+  struct Cell {
+    int row;
+    int column;
+  };
+  // Where the virtual screen has `cell` of a text mode of `columns` columns: its top left.
+  static MousePosition PositionOf(Cell cell, uint8_t columns) {
+    return {static_cast<uint16_t>(cell.column * CellWidthIn(columns)),
+            static_cast<uint16_t>(cell.row * kCellHeight)};
+  }
+  // The cell the mouse is on, in a text mode of `columns` columns.
+  Cell CellIn(uint8_t columns) const {
+    return {position_.y / kCellHeight, position_.x / CellWidthIn(columns)};
+  }
+  // How the text pointer shows `cell`, a word with the attribute high: (cell AND screen_mask)
+  // XOR cursor_mask.
+  static constexpr uint16_t PointerOver(uint16_t cell, uint16_t screen_mask, uint16_t cursor_mask) {
+    return static_cast<uint16_t>((cell & screen_mask) ^ cursor_mask);
+  }
 
   // The pointer's counter: 0 shown, below 0 hidden; a real driver starts hidden. The library's
   // block operations hide and show it once each; tests count them.
