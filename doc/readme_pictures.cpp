@@ -60,23 +60,14 @@ zentrel::vpc::KeyPair KeyOf(char c) {
                    : zentrel::vpc::KeyPair{0, static_cast<uint8_t>(c)};
 }
 
-// Each reading of the clock is one hundredth after the one before, so every timed call measures
-// 1 and the reports are the same on every host.
-std::function<zentrel::TimeOfDay()> SteppingClock() {
-  return [ticks = 0]() mutable {
-    const int now = ticks++;
-    return zentrel::TimeOfDay{12, static_cast<uint8_t>(now / 6000 % 60),
-                              static_cast<uint8_t>(now / 100 % 60),
-                              static_cast<uint8_t>(now % 100)};
-  };
-}
-
 std::string Draw(const Picture& picture) {
   zentrel::vpc::VirtualPc pc(zentrel::vpc::AdapterKind::kColour);
   zentrel::vpc::ScriptedKeys keys;
   for (char c : picture.keys) keys.Add(KeyOf(c));
   pc.keyboard().set_source(&keys);
-  pc.set_time_source(SteppingClock());
+  // Each reading of the clock is one hundredth after the one before, so every timed call
+  // measures 1 and the reports are the same on every host.
+  pc.set_time_source(zentrel::vpc::SteppingClock({12, 0, 0, 0}, 1));
   zentrel::PcServices& previous = zentrel::CurrentPcServices();
   if (picture.draw != nullptr) {
     zentrel::UsePcServices(pc);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zentrel/screenlib/keyboard.h>
+#include <zentrel/vpc/pc_clock.h>
 
 #include <functional>
 #include <optional>
@@ -105,17 +106,6 @@ class Typist : public zentrel::vpc::KeySource {
   bool typed_ = false;
 };
 
-// A DOS clock from `start` that moves one hundredth at every reading.
-std::function<TimeOfDay()> SteppingClock(TimeOfDay start) {
-  return [start, step = 0]() mutable {
-    uint32_t t = ((start.hours * 60u + start.minutes) * 60u + start.seconds) * 100u +
-                 start.hundredths + step++;
-    t %= 24 * 60 * 60 * 100;
-    return TimeOfDay{static_cast<uint8_t>(t / 360000), static_cast<uint8_t>(t / 6000 % 60),
-                     static_cast<uint8_t>(t / 100 % 60), static_cast<uint8_t>(t % 100)};
-  };
-}
-
 TEST(KeyPressed, LooksWithoutWaitingOrTakingTheKey) {
   VirtualScreen screen;
   Typist typist({0x1E, 'a'}, 2);
@@ -154,7 +144,7 @@ TEST(GetKeyWithin, AKeyWithinTheLimitOrNone) {
     VirtualScreen screen;
     Typist typist({0x1E, 'a'}, c.looks);
     screen.pc().keyboard().set_source(&typist);
-    screen.pc().set_time_source(SteppingClock(c.start));
+    screen.pc().set_time_source(zentrel::vpc::SteppingClock(c.start, 1));
     EXPECT_EQ(GetKeyWithin(c.limit), c.code) << c.what;
     EXPECT_EQ(ZentrelInputEnded(), 0) << c.what;
     // A key that came too late is the next key wait's.

@@ -1,6 +1,8 @@
 // scrtest run in-process: keys typed as BIOS pairs and a clock that tests can predict.
 #pragma once
 
+#include <zentrel/vpc/pc_clock.h>
+
 #include <string>
 #include <string_view>
 
@@ -28,12 +30,7 @@ inline void PressKeys(VirtualScreen& screen, int count) {
 // Every reading of the clock is one hundredth of a second after the one before, so every timed
 // call measures exactly 1.
 inline void UseSteppingClock(VirtualScreen& screen) {
-  screen.pc().set_time_source([ticks = 0]() mutable {
-    const int now = ticks++;
-    return zentrel::TimeOfDay{12, static_cast<uint8_t>(now / 6000 % 60),
-                              static_cast<uint8_t>(now / 100 % 60),
-                              static_cast<uint8_t>(now % 100)};
-  });
+  screen.pc().set_time_source(zentrel::vpc::SteppingClock({12, 0, 0, 0}, 1));
 }
 
 // `text` from column 1, filled with blanks to 80 columns.

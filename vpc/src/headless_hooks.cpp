@@ -1,5 +1,6 @@
 // The C entry points of the headless PC's test hooks.
 #include <zentrel/vpc/headless.h>
+#include <zentrel/vpc/pc_clock.h>
 
 #include "headless_pc.h"
 
@@ -24,14 +25,7 @@ extern "C" void ZentrelUseSteppingClock(uint16_t hundredths) {
     HeadlessPc().set_time_source(nullptr);
     return;
   }
-  constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
-  HeadlessPc().set_time_source([hundredths, next = uint32_t{12 * 60 * 60 * 100}]() mutable {
-    const uint32_t now = next;
-    next = (next + hundredths) % kHundredthsPerDay;
-    return zentrel::TimeOfDay{
-        static_cast<uint8_t>(now / 360000), static_cast<uint8_t>(now / 6000 % 60),
-        static_cast<uint8_t>(now / 100 % 60), static_cast<uint8_t>(now % 100)};
-  });
+  HeadlessPc().set_time_source(zentrel::vpc::SteppingClock({12, 0, 0, 0}, hundredths));
 }
 
 extern "C" void ZentrelFlushKeys(void) { HeadlessPc().keyboard().Flush(); }

@@ -6,12 +6,7 @@
 namespace zentrel::vpc {
 namespace {
 
-constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr std::chrono::milliseconds kHundredth{10};
-
-uint32_t HundredthsOfDay(TimeOfDay time) {
-  return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 100u + time.hundredths;
-}
 
 }  // namespace
 

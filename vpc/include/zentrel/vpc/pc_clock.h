@@ -20,6 +20,7 @@
 #include <zentrel/screenlib/pc_services.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace zentrel::vpc {
 
@@ -39,6 +40,16 @@ inline constexpr uint64_t kCyclesPerTimerCount = 4;
 inline constexpr uint64_t kCpuHz = kCyclesPerTimerCount * kTimerHz;
 inline constexpr uint64_t kCyclesPerTick = kCyclesPerTimerCount * 65536;
 inline constexpr uint32_t kTicksPerDay = 1'573'040;
+
+inline constexpr uint32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+
+// `time` in hundredths since midnight, and back (round midnight).
+uint32_t HundredthsOfDay(zentrel::TimeOfDay time);
+zentrel::TimeOfDay TimeOfDayOf(uint64_t hundredths);
+
+// A DOS clock for tests and scripted runs: its first reading is `start`, and every reading is
+// `step` hundredths after the one before, round midnight.
+std::function<zentrel::TimeOfDay()> SteppingClock(zentrel::TimeOfDay start, uint32_t step);
 
 // The clock tick that `time` falls in, counted from midnight.
 uint32_t TickOf(zentrel::TimeOfDay time);
