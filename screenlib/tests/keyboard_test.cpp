@@ -2,7 +2,6 @@
 #include <zentrel/screenlib/keyboard.h>
 #include <zentrel/vpc/pc_clock.h>
 
-#include <functional>
 #include <optional>
 
 #include "virtual_screen.h"
